@@ -1,5 +1,7 @@
 #include "calendar_page.h"
 
+#include "configurator/config/page_surroundings.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,13 +11,14 @@
 
 namespace veldar {
 
-CalendarPage::CalendarPage(QWidget* parent)
-    : QWidget(parent),
+CalendarPage::CalendarPage(const PageSurroundings& surroundings, QWidget* parent)
+    : WorkspacePage(parent),
       lblTimePC(new QLabel(kNoTime)),
       CheckTimeBO(new QCheckBox(QStringLiteral("Текущие дата и время в TVR"))),
       TimeBO(new QLabel(kNoTime)),
       GetTimeBO(new QPushButton(QStringLiteral("Прочитать настройки"))),
-      SetDateTime(new QPushButton(QStringLiteral("Синхронизировать"))) {
+      SetDateTime(new QPushButton(QStringLiteral("Синхронизировать"))),
+      DateTimeTimer(surroundings.scheduler, kDateTimeMs) {
     setObjectName(QStringLiteral("PanelCalendar"));
     lblTimePC->setObjectName(QStringLiteral("lblTimePC"));
     CheckTimeBO->setObjectName(QStringLiteral("CheckTimeBO"));
@@ -34,5 +37,9 @@ CalendarPage::CalendarPage(QWidget* parent)
     layout->addWidget(group, 0, Qt::AlignLeft);
     layout->addStretch(1);
 }
+
+void CalendarPage::open(const UnitContext&) { DateTimeTimer.start(); }
+
+void CalendarPage::leave() { DateTimeTimer.stop(); }
 
 }  // namespace veldar

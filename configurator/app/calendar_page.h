@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "workspace_page.h"
+
+#include "platform/timing/timer.h"
 
 class QCheckBox;
 class QLabel;
@@ -8,13 +10,22 @@ class QPushButton;
 
 namespace veldar {
 
+struct PageSurroundings;
+
 // `PanelCalendar`, the unit's clock beside the PC's.
-class CalendarPage : public QWidget {
+class CalendarPage : public WorkspacePage {
     Q_OBJECT
 public:
     static inline const QString kNoTime = QStringLiteral("________        __:__:__");
 
-    explicit CalendarPage(QWidget* parent = nullptr);
+    static constexpr int kDateTimeMs = 1000;
+
+    explicit CalendarPage(const PageSurroundings& surroundings, QWidget* parent = nullptr);
+
+    // `DateTimeTimer` runs exactly while the page is shown.
+    void open(const UnitContext& context) override;
+    void leave() override;
+    platform::Timer& dateTimeTimer() { return DateTimeTimer; }
 
 private:
     QLabel* lblTimePC;
@@ -22,6 +33,7 @@ private:
     QLabel* TimeBO;
     QPushButton* GetTimeBO;
     QPushButton* SetDateTime;
+    platform::Timer DateTimeTimer;
 };
 
 }  // namespace veldar

@@ -5,15 +5,16 @@
 
 namespace veldar {
 
-CaptionPage::CaptionPage(const QString& objectName, const QString& caption, QWidget* parent)
-    : QWidget(parent), caption_(new QLabel(caption)) {
+CaptionPage::CaptionPage(const QString& objectName, Caption caption, QWidget* parent)
+    : WorkspacePage(parent), label_(new QLabel), caption_(std::move(caption)) {
     setObjectName(objectName);
-    caption_->setObjectName(objectName + QStringLiteral("Caption"));
-    caption_->setAlignment(Qt::AlignCenter);
+    label_->setObjectName(objectName + QStringLiteral("Caption"));
+    label_->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption_);
+    layout->addWidget(label_);
+    open({});
 }
 
-void CaptionPage::setCaption(const QString& caption) { caption_->setText(caption); }
+void CaptionPage::open(const UnitContext& context) { label_->setText(caption_(context)); }
 
 }  // namespace veldar

@@ -1,21 +1,27 @@
 #pragma once
 
-#include <QWidget>
+#include "workspace_page.h"
+
+#include <functional>
 
 class QLabel;
 
 namespace veldar {
 
-// A page that shows only its caption in its middle (`PanelMeasuringChannels`, `PanelChannel`).
-class CaptionPage : public QWidget {
+// A page that shows only a caption in its middle (`PanelMeasuringChannels`, `PanelChannel`),
+// made from the chosen node's unit and channel.
+class CaptionPage : public WorkspacePage {
     Q_OBJECT
 public:
-    CaptionPage(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    using Caption = std::function<QString(const UnitContext&)>;
 
-    void setCaption(const QString& caption);
+    CaptionPage(const QString& objectName, Caption caption, QWidget* parent = nullptr);
+
+    void open(const UnitContext& context) override;
 
 private:
-    QLabel* caption_;
+    QLabel* label_;
+    Caption caption_;
 };
 
 }  // namespace veldar

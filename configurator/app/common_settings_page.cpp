@@ -1,12 +1,14 @@
 #include "common_settings_page.h"
 
+#include "configurator/protocol/unit_status.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace veldar {
 
-CommonSettingsPage::CommonSettingsPage(QWidget* parent)
-    : QWidget(parent), PageControlDensitySettings(new QTabWidget), tabGasPressure(new QWidget) {
+CommonSettingsPage::CommonSettingsPage(const PageSurroundings&, UnitStatus& unitStatus, QWidget* parent)
+    : WorkspacePage(parent), unitStatus_(unitStatus), PageControlDensitySettings(new QTabWidget), tabGasPressure(new QWidget) {
     setObjectName(QStringLiteral("PanelTVRCommonSettings"));
     PageControlDensitySettings->setObjectName(QStringLiteral("PageControlDensitySettings"));
     tabGasPressure->setObjectName(QStringLiteral("tabGasPressure"));
@@ -16,6 +18,11 @@ CommonSettingsPage::CommonSettingsPage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControlDensitySettings);
+    unitStatus.setGasPressureTab([this](bool shown) { setGasPressureShown(shown); });
+}
+
+void CommonSettingsPage::open(const UnitContext& context) {
+    if (context.address) unitStatus_.askGasPressureTab(*context.address);
 }
 
 void CommonSettingsPage::setGasPressureShown(bool shown) {

@@ -3,23 +3,28 @@
 #include "calendar_page.h"
 #include "caption_page.h"
 #include "common_settings_page.h"
+#include "cp1251_validator.h"
 #include "eventlog.h"
 #include "log_line.h"
 #include "log_pane.h"
 #include "panel_header.h"
 #include "program_icon.h"
+#include "raise_window.h"
 #include "sensor_page.h"
 #include "status_panels.h"
-#include "cp1251_validator.h"
 #include "tartab_page.h"
+#include "terminal_page.h"
 #include "unit_page.h"
 #include "user_rules.h"
 #include "veldar_page.h"
 #include "workspace.h"
 
-#include "configurator/config/channel_constants_tab.h"
-#include "configurator/link/terminal_page.h"
+#include "configurator/protocol/addtvr.h"
 #include "configurator/protocol/answer_waits.h"
+#include "configurator/protocol/changeadrbo.h"
+#include "progressbar.h"
+#include "configurator/protocol/searchtvrprogress.h"
+#include "configurator/protocol/searchtvrsettings.h"
 #include "configurator/image/image_layout.h"
 #include "configurator/image/whole_unit.h"
 #include "configurator/measure/channel_polling.h"
@@ -78,7 +83,6 @@ TMainForm::TMainForm(const Services& services)
       WaitAnsewerTimer(waits::kGeneral, services.scheduler, waitSurroundings_),
       CheckRSConnectOnStartProg(services.scheduler, kOneShotMs, [this] { CheckRSConnectOnStartProgTimer(); }),
       RestoreTimer(services.scheduler, kOneShotMs, [this] { RestoreTimerTimer(); }),
-      DateTimeTimer(services.scheduler, kDateTimeMs),
       TimerSetFocusOnTreeView(services.scheduler, kFocusTreeMs, [this] { TimerSetFocusOnTreeViewTimer(); }),
       port_(services.ports, services.dialogs, TXBar, this),
       terminal_(port_, settings_, *StatusBar1, services.log, services.dialogs, WaitAnsewerTimer.timer(), this),
@@ -87,7 +91,25 @@ TMainForm::TMainForm(const Services& services)
       receivePath_(port_, services.scheduler, RXBar, CRCFailedInicator,
                    [this](const QByteArray& line) { dispatcher_.dispatch(line); }),
       settingsFile_(folders_, services.log, services.dialogs, services.clock, this),
-      signatureAnswers_(signatureRegisters_, services.log, services.dialogs, this) {
+      signatureAnswers_(signatureRegisters_, services.log, services.dialogs, this),
+      pageSurroundings_{sender_,
+                        dispatcher_,
+                        receivePath_,
+                        settingsFile_,
+                        signatureRegisters_,
+                        signatureAnswers_,
+                        services.log,
+                        services.dialogs,
+                        services.scheduler,
+                        services.locale,
+                        services.clock,
+                        folders_,
+                        waitSurroundings_,
+                        this,
+                        [this] { return unitContextOf(PanelMain->title()); },
+                        [this] { PanelMain->hold(); },
+                        [this] { PanelMain->release(); },
+                        [this] { return offline(); }} {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
@@ -121,7 +143,6 @@ TMainForm::TMainForm(const Services& services)
     services_.log.setPane([this](const QString& line, int kind) { reLOG->appendLine(line, kind); });
 
     // The start-up order matters to what the log and the settings show.
-    decimalSeparator_ = services_.locale.decimalSeparator;
     for (int id = 0; id < kUserSlots; ++id)
         if (users_.load(id)) cbUserName->addItem(users_.user(id).login);
     cbUserName->setCurrentIndex(-1);
@@ -130,107 +151,56 @@ TMainForm::TMainForm(const Services& services)
     terminal_.loadWaitAnsewer();
     if (const auto history = services_.log.history()) reLOG->showHistory(*history);
     services_.log.log(kLogMessage, QStringLiteral("Запуск программы."));
-    installPages();
-    roster_ = std::make_unique<UnitRoster>(*PanelMain, settingsFile_, services_.log, services_.dialogs, this);
+    const WindowHold window = PanelMain->windowHold();
+    const auto currentUnit = [this] { return PanelMain->currentUnit(); };
+    roster_ = std::make_unique<UnitRoster>(PanelMain->unitNodes(), settingsFile_, services_.log, services_.dialogs, this);
     connect(PanelMain->deleteUnitItem(), &QAction::triggered, this, [this] { roster_->removeChosen(); });
     presence_ = std::make_unique<Presence>(sender_, dispatcher_, services_.scheduler, waitSurroundings_);
-    unitStatus_ = std::make_unique<UnitStatus>(sender_, dispatcher_, *presence_, *PanelMain, *unitPage_,
-                                               *commonSettingsPage_, services_.log, services_.scheduler,
-                                               waitSurroundings_, TimerSetFocusOnTreeView);
+    unitStatus_ = std::make_unique<UnitStatus>(sender_, dispatcher_, *presence_, window, currentUnit, services_.log,
+                                               services_.scheduler, waitSurroundings_, TimerSetFocusOnTreeView);
     addressChange_ = std::make_unique<AddressChange>(AddressChange::Parts{
-        sender_, dispatcher_, *presence_, *PanelMain, settingsFile_, imageBuffer_, services_.log, services_.dialogs,
-        services_.scheduler, waitSurroundings_, this});
-    polling_ = std::make_unique<ChannelPolling>(ChannelPolling::Surroundings{
-        sender_, dispatcher_, services_.scheduler, waitSurroundings_, [this] { PanelMain->hold(); },
-        [this](std::uint8_t mask) { unitPage_->showPolling(mask); }});
+        sender_, dispatcher_, *presence_, window, PanelMain->unitNodes(), settingsFile_, imageBuffer_, services_.log,
+        services_.dialogs, services_.scheduler, waitSurroundings_, this});
+    polling_ = std::make_unique<ChannelPolling>(
+        ChannelPolling::Surroundings{sender_, dispatcher_, services_.scheduler, waitSurroundings_, window.hold});
     dispatcher_.route(kCommandCompleted, [this](const Answer&) { commandCompleted(); });
 }
 
-void TMainForm::useWindows(TfrmProgressBar& progress, TfrmSearchTVRProgress& searchProgress) {
+void TMainForm::installPages(const PageWindows& windows) {
+    const WindowHold window = PanelMain->windowHold();
+    TfrmProgressBar* progress = &windows.progress;
     wholeUnit_ = std::make_unique<WholeUnit>(WholeUnit::Parts{
-        sender_, dispatcher_, receivePath_, *PanelMain, settingsFile_, signatureAnswers_, imageBuffer_, progress,
+        sender_, dispatcher_, receivePath_, window, [this] { return PanelMain->currentUnit(); }, settingsFile_,
+        signatureAnswers_, imageBuffer_,
+        ProgressDisplay{[progress](const QString& caption, int range) { progress->start(caption, range); },
+                        [progress] { progress->advance(); }, [progress] { progress->close(); }},
         services_.log, services_.dialogs, services_.scheduler, waitSurroundings_, this});
-    discovery_ = std::make_unique<Discovery>(*presence_, *wholeUnit_, *PanelMain, searchProgress, services_.log,
-                                             services_.dialogs, this);
-    connect(unitPage_->readAllButton(), &QPushButton::clicked, this, [this] { wholeUnit_->btnReadAllSettingsTVRClick(); });
-    connect(unitPage_->writeAllButton(), &QPushButton::clicked, this, [this] { wholeUnit_->btnWriteAllSettingsTVRClick(); });
-    connect(unitPage_->signaturesAllButton(), &QPushButton::clicked, this,
-            [this] { wholeUnit_->btnSignaturesAllSettingsTVRClick(); });
-    connect(veldarPage_->detectButton(), &QPushButton::clicked, this, [this] { discovery_->btnCheckTVRAddressClick(); });
-}
+    discovery_ = std::make_unique<Discovery>(*presence_, *wholeUnit_, window, PanelMain->unitNodes(), windows.searchProgress,
+                                             services_.log, services_.dialogs, this);
 
-void TMainForm::installPages() {
+    const PageSurroundings& s = pageSurroundings_;
     Workspace& w = *PanelMain;
-    veldarPage_ = new VeldarPage;
-    auto* terminalPage = new TerminalPage(terminal_);
-    unitPage_ = new UnitPage;
-    channelPage_ = new CaptionPage(QStringLiteral("PanelChannel"), QString());
-    sensorPage_ = new SensorPage(
-        PageSurroundings{sender_, dispatcher_, settingsFile_, signatureRegisters_, signatureAnswers_, services_.log,
-                         services_.dialogs, this, [this] { return unitContextOf(PanelMain->title()); }},
-        decimalSeparator_);
-    auto* relayPage = new QWidget;
-    relayPage->setObjectName(QStringLiteral("PanelRelaySettings"));
-    commonSettingsPage_ = new CommonSettingsPage;
-    w.setPage(Workspace::kVELDAR, veldarPage_);
-    w.setPage(Workspace::kRSSettings, terminalPage);
-    w.setPage(Workspace::kTVR, unitPage_);
-    w.setPage(Workspace::kMeasuringChannels,
-              new CaptionPage(QStringLiteral("PanelMeasuringChannels"),
-                              QStringLiteral("Выберите изметрительный канал для настройки")));
-    w.setPage(Workspace::kChannel, channelPage_);
-    w.setPage(Workspace::kSensorSettings, sensorPage_);
-    w.setPage(Workspace::kTarTab, new TarTabPage);
-    w.setPage(Workspace::kRelaySettings, relayPage);
-    w.setPage(Workspace::kCalendar, new CalendarPage);
-    w.setPage(Workspace::kTVRCommonSettings, commonSettingsPage_);
-
-    connect(&w, &Workspace::pageShown, this, [this](int number) {
-        sensorPage_->channelQuery()->setChecked(false);
-        DateTimeTimer.setEnabled(number == Workspace::kCalendar);
-    });
-    const auto shows = [&w](int number) { return [&w, number](const QString&) { w.showPage(number); }; };
-    w.setNodeAction(NodeKind::VELDAR, shows(Workspace::kVELDAR));
-    w.setNodeAction(NodeKind::Terminal, [&w, terminalPage](const QString&) {
-        terminalPage->fill();
-        w.showPage(Workspace::kRSSettings);
-    });
-    w.setNodeAction(NodeKind::MeasuringChannels, shows(Workspace::kMeasuringChannels));
-    w.setNodeAction(NodeKind::Channel, [this, &w](const QString& caption) {
-        channelPage_->setCaption(caption);
-        w.showPage(Workspace::kChannel);
-    });
-    w.setNodeAction(NodeKind::Sensor, [this](const QString&) { showSensorPage(); });
-    w.setNodeAction(NodeKind::TarTab, shows(Workspace::kTarTab));
-    w.setNodeAction(NodeKind::Relay, shows(Workspace::kRelaySettings));
-    w.setNodeAction(NodeKind::Calendar, shows(Workspace::kCalendar));
-    w.setNodeAction(NodeKind::CommonSettings, [this](const QString&) { showCommonSettings(); });
-    w.setNodeAction(NodeKind::Unit, [this](const QString& caption) { showUnitPage(caption); });
-}
-
-void TMainForm::showUnitPage(const QString& caption) {
-    unitPage_->showUnknown();
-    const auto address = unitOfCaption(caption);
-    if (address && !offline()) unitStatus_->askVersion(*address);
-    PanelMain->showPage(Workspace::kTVR);
-}
-
-// Only the general answer timer watches this request, and the window stays usable.
-void TMainForm::showCommonSettings() {
-    PanelMain->showPage(Workspace::kTVRCommonSettings);
-    if (const auto address = PanelMain->currentUnit()) unitStatus_->askGasPressureTab(*address);
-}
-
-// Opening a sensor page also makes its unit poll that one channel only.
-void TMainForm::showSensorPage() {
-    const std::optional<int> address = PanelMain->currentUnit();
-    const std::optional<int> channel = PanelMain->currentChannel();
-    if (address && channel) {
-        sensorPage_->constantsTab().load(*address, *channel);
-        if (!offline()) polling_->request(*address, static_cast<std::uint8_t>(1u << (*channel - 1)), true);
-    }
-    sensorPage_->showNotPolled();
-    PanelMain->showPage(Workspace::kSensorSettings);
+    w.addPage(NodeKind::VELDAR, new VeldarPage({[search = &windows.searchSettings] { raiseWindow(search); },
+                                                [add = &windows.addTvr] { raiseWindow(add); },
+                                                [this] { discovery_->btnCheckTVRAddressClick(); }}));
+    w.addPage(NodeKind::Terminal, new TerminalPage(terminal_));
+    w.addPage(NodeKind::Unit, new UnitPage(s, *unitStatus_, *polling_,
+                                           {[change = &windows.changeAdrBo] { raiseWindow(change); },
+                                            [this] { wholeUnit_->btnReadAllSettingsTVRClick(); },
+                                            [this] { wholeUnit_->btnWriteAllSettingsTVRClick(); },
+                                            [this] { wholeUnit_->btnSignaturesAllSettingsTVRClick(); }}));
+    w.addPage(NodeKind::MeasuringChannels,
+              new CaptionPage(QStringLiteral("PanelMeasuringChannels"), [](const UnitContext&) {
+                  return QStringLiteral("Выберите изметрительный канал для настройки");
+              }));
+    w.addPage(NodeKind::Channel, new CaptionPage(QStringLiteral("PanelChannel"), [](const UnitContext& context) {
+                  return context.channel() ? QStringLiteral("Канал ") + QString::number(*context.channel()) : QString();
+              }));
+    w.addPage(NodeKind::Sensor, new SensorPage(s, *polling_, windows.setSensorRegime, windows.setLiquidType));
+    w.addPage(NodeKind::TarTab, new TarTabPage);
+    w.addPage(NodeKind::Relay, new CaptionPage(QStringLiteral("PanelRelaySettings"), [](const UnitContext&) { return QString(); }));
+    w.addPage(NodeKind::Calendar, new CalendarPage(s));
+    w.addPage(NodeKind::CommonSettings, new CommonSettingsPage(s, *unitStatus_));
 }
 
 TMainForm::~TMainForm() {
@@ -319,6 +289,8 @@ QAction* TMainForm::menuItem(const QString& name) const {
 }
 
 bool TMainForm::offline() const { return MMOfflineRegime->isChecked(); }
+
+QChar TMainForm::decimalSeparator() const { return services_.locale.decimalSeparator; }
 
 void TMainForm::readOffline() {
     const bool on = settings_.read(Settings::kOffline) == QLatin1String("Y");

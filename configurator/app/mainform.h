@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "users.h"
 
+#include "configurator/config/page_surroundings.h"
 #include "configurator/image/readwritesettingsfile.h"
 #include "configurator/image/signatures.h"
 #include "configurator/link/comport.h"
@@ -32,26 +33,38 @@ class QSplitter;
 namespace veldar {
 
 class AddressChange;
-class CaptionPage;
 class ChannelPolling;
-class CommonSettingsPage;
 class Discovery;
 class LogPane;
-class SensorPage;
 class StatusPanels;
 class Presence;
+class TChangeAdrBOForm;
+class TfrmAddTVR;
 class TfrmProgressBar;
 class TfrmSearchTVRProgress;
-class UnitPage;
+class TfrmSearchTVRSettings;
+class TfrmSetLiquidType;
+class TfrmSetSensorRegime;
 class UnitRoster;
 class UnitStatus;
-class VeldarPage;
 class WholeUnit;
 class Workspace;
 
+// The windows made after the main window that its pages and transfers use.
+struct PageWindows {
+    TfrmProgressBar& progress;
+    TfrmSearchTVRProgress& searchProgress;
+    TfrmSearchTVRSettings& searchSettings;
+    TfrmAddTVR& addTvr;
+    TChangeAdrBOForm& changeAdrBo;
+    TfrmSetSensorRegime& setSensorRegime;
+    TfrmSetLiquidType& setLiquidType;
+};
+
 // `TMainForm`: owns the run-time state of the program (settings, folders, users, the port,
 // the timers) and composes the login box, the workspace with its pages, the log pane and
-// the status bar. The other windows are made by Program and reached through the menu.
+// the status bar. The other windows are made by Program and reached through the menu. The
+// pages belong to the workspace; each gets the same surroundings.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,7 +73,6 @@ public:
     static constexpr int kMinHeight = 744;
     static constexpr int kLogHeight = 100;
     static constexpr int kOneShotMs = 500;
-    static constexpr int kDateTimeMs = 1000;
     static constexpr int kFocusTreeMs = 5;
 
     explicit TMainForm(const Services& services);
@@ -73,19 +85,14 @@ public:
     ComPort& port() { return port_; }
     Workspace& workspace() { return *PanelMain; }
     StatusPanels& statusPanels() { return *StatusBar1; }
-    SensorPage& sensorPage() { return *sensorPage_; }
     platform::Timer& waitAnsewerTimer() { return WaitAnsewerTimer.timer(); }
     Sender& sender() { return sender_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     ReceivePath& receivePath() { return receivePath_; }
     // For the answer timers of the pages.
     const WaitSurroundings& waitSurroundings() const { return waitSurroundings_; }
-    UnitPage& unitPage() { return *unitPage_; }
-    VeldarPage& veldarPage() { return *veldarPage_; }
-    CommonSettingsPage& commonSettingsPage() { return *commonSettingsPage_; }
-    // Runs exactly while the calendar page is shown.
-    platform::Timer& dateTimeTimer() { return DateTimeTimer; }
     Readwritesettingsfile& settingsFile() { return settingsFile_; }
+    const PageSurroundings& pageSurroundings() const { return pageSurroundings_; }
     UnitRoster& roster() { return *roster_; }
     SignatureRegisters& signatureRegisters() { return signatureRegisters_; }
     SignatureAnswers& signatureAnswers() { return signatureAnswers_; }
@@ -95,15 +102,15 @@ public:
     ChannelPolling& polling() { return *polling_; }
     platform::Timer& focusTreeTimer() { return TimerSetFocusOnTreeView; }
 
-    // The windows the transfers and the search show, made after the main window.
-    void useWindows(TfrmProgressBar& progress, TfrmSearchTVRProgress& searchProgress);
+    // The workspace pages, once the windows they use are made.
+    void installPages(const PageWindows& windows);
 
     // The menu item with this objectName.
     QAction* menuItem(const QString& name) const;
     // −1 until a login succeeds.
     int currentUser() const { return currentUser_; }
     bool offline() const;
-    QChar decimalSeparator() const { return decimalSeparator_; }
+    QChar decimalSeparator() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,10 +120,6 @@ private:
     QWidget* buildLogin();
     QWidget* buildLogPanel();
     void readOffline();
-    void installPages();
-    void showUnitPage(const QString& caption);
-    void showCommonSettings();
-    void showSensorPage();
     void rebuildTree();
 
     void btnEnterClick();
@@ -138,7 +141,6 @@ private:
     AnswerWait WaitAnsewerTimer;
     platform::Timer CheckRSConnectOnStartProg;
     platform::Timer RestoreTimer;
-    platform::Timer DateTimeTimer;
     platform::Timer TimerSetFocusOnTreeView;
     ComPort port_;
     Terminal terminal_;
@@ -148,13 +150,9 @@ private:
     Readwritesettingsfile settingsFile_;
     SignatureRegisters signatureRegisters_;
     SignatureAnswers signatureAnswers_;
+    PageSurroundings pageSurroundings_;
 
     Workspace* PanelMain = nullptr;
-    SensorPage* sensorPage_ = nullptr;
-    VeldarPage* veldarPage_ = nullptr;
-    UnitPage* unitPage_ = nullptr;
-    CaptionPage* channelPage_ = nullptr;
-    CommonSettingsPage* commonSettingsPage_ = nullptr;
     std::unique_ptr<UnitRoster> roster_;
     // The one in-memory settings image of the whole-unit transfers and the address change.
     QByteArray imageBuffer_;
@@ -177,7 +175,6 @@ private:
     QAction* MMOfflineRegime = nullptr;
 
     int currentUser_ = -1;
-    QChar decimalSeparator_;
 };
 
 }  // namespace veldar

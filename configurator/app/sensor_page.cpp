@@ -3,6 +3,8 @@
 #include "panel_header.h"
 
 #include "configurator/config/channel_constants_tab.h"
+#include "configurator/config/page_surroundings.h"
+#include "configurator/measure/channel_polling.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,9 +20,12 @@ constexpr int kStateWidth = 200;
 
 }  // namespace
 
-SensorPage::SensorPage(const PageSurroundings& surroundings, QChar decimalSeparator, QWidget* parent)
-    : QWidget(parent),
-      constants_(new ChannelConstantsTab(surroundings, decimalSeparator)),
+SensorPage::SensorPage(const PageSurroundings& surroundings, ChannelPolling& polling,
+                       TfrmSetSensorRegime& regimeDialog, TfrmSetLiquidType& liquidDialog, QWidget* parent)
+    : WorkspacePage(parent),
+      polling_(polling),
+      offline_(surroundings.offline),
+      constants_(new ChannelConstantsTab(surroundings, regimeDialog, liquidDialog)),
       lblChannelState(new QLabel),
       chkChannelQueryEnabled(new QCheckBox(QStringLiteral("Опрос канала"))) {
     setObjectName(QStringLiteral("PanelSensorSettings"));
@@ -49,6 +54,16 @@ SensorPage::SensorPage(const PageSurroundings& surroundings, QChar decimalSepara
     layout->addWidget(current);
     layout->addWidget(tabs, 1);
 }
+
+void SensorPage::open(const UnitContext& context) {
+    if (context.address && context.channelIndex) {
+        constants_->load(*context.address, *context.channelIndex + 1);
+        if (!offline_()) polling_.request(*context.address, static_cast<std::uint8_t>(1u << *context.channelIndex), true);
+    }
+    showNotPolled();
+}
+
+void SensorPage::leave() { chkChannelQueryEnabled->setChecked(false); }
 
 ConstantRows* SensorPage::constantRows() const { return constants_->rows(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QChar>
-#include <QWidget>
+#include "workspace_page.h"
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -9,24 +10,35 @@ class QLabel;
 namespace veldar {
 
 class ChannelConstantsTab;
+class ChannelPolling;
 class ConstantRows;
 struct PageSurroundings;
+class TfrmSetLiquidType;
+class TfrmSetSensorRegime;
 
 // The sensor page `PanelSensorSettings` of a channel: the current data of the channel above,
 // its tab "Датчик" with the sensor constants below.
-class SensorPage : public QWidget {
+class SensorPage : public WorkspacePage {
     Q_OBJECT
 public:
-    SensorPage(const PageSurroundings& surroundings, QChar decimalSeparator, QWidget* parent = nullptr);
+    SensorPage(const PageSurroundings& surroundings, ChannelPolling& polling, TfrmSetSensorRegime& regimeDialog,
+               TfrmSetLiquidType& liquidDialog, QWidget* parent = nullptr);
+
+    // Loads the channel's blocks from the file and, online, makes the unit poll that one
+    // channel only.
+    void open(const UnitContext& context) override;
+    // Polling stops with the page.
+    void leave() override;
 
     ChannelConstantsTab& constantsTab() const { return *constants_; }
     ConstantRows* constantRows() const;
-    // "Опрос канала": polling the channel while checked.
-    QCheckBox* channelQuery() const { return chkChannelQueryEnabled; }
+
+private:
     // The state label as a page opens: nothing is being polled.
     void showNotPolled();
 
-private:
+    ChannelPolling& polling_;
+    std::function<bool()> offline_;
     ChannelConstantsTab* constants_;
     QLabel* lblChannelState;
     QCheckBox* chkChannelQueryEnabled;

@@ -5,7 +5,7 @@
 
 namespace veldar {
 
-TarTabPage::TarTabPage(QWidget* parent) : QWidget(parent), PageControlTarTab(new QTabWidget) {
+TarTabPage::TarTabPage(QWidget* parent) : WorkspacePage(parent), PageControlTarTab(new QTabWidget) {
     setObjectName(QStringLiteral("PanelTarTab"));
     PageControlTarTab->setObjectName(QStringLiteral("PageControlTarTab"));
     PageControlTarTab->addTab(new QWidget, QStringLiteral("Основная"));

@@ -1,6 +1,9 @@
 #include "unit_page.h"
 
+#include "configurator/config/page_surroundings.h"
+#include "configurator/measure/channel_polling.h"
 #include "configurator/measure/channel_status.h"
+#include "configurator/protocol/unit_status.h"
 #include "configurator/protocol/version_record.h"
 
 #include <QGridLayout>
@@ -35,8 +38,9 @@ void paint(QLabel* label, const ChannelStatusLabel& status) {
 
 }  // namespace
 
-UnitPage::UnitPage(QWidget* parent)
-    : QWidget(parent),
+UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling,
+                   Actions actions, QWidget* parent)
+    : WorkspacePage(parent),
       lblTVRAddress(namedLabel("lblTVRAddress")),
       btnChangeAdrBO(namedButton("btnChangeAdrBO", QStringLiteral("Смена адреса TVR"))),
       lblDatePOTVR(namedLabel("lblDatePOTVR")),
@@ -57,7 +61,9 @@ UnitPage::UnitPage(QWidget* parent)
       pbSearchSensors(new QProgressBar),
       btnResetTVR(namedButton("btnResetTVR", QStringLiteral("Сброс контроллера"))),
       btnToLoaderReg(namedButton("btnToLoaderReg", QStringLiteral("Загрузчик"))),
-      btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))) {
+      btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))),
+      status_(status),
+      offline_(surroundings.offline) {
     setObjectName(QStringLiteral("PanelTVR"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildAddress(), 0, 0);
@@ -68,6 +74,18 @@ UnitPage::UnitPage(QWidget* parent)
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(2, 1);
     showUnknown();
+    connect(btnChangeAdrBO, &QPushButton::clicked, this, actions.changeAddress);
+    connect(btnReadAllSettingsTVR, &QPushButton::clicked, this, actions.readAll);
+    connect(btnWriteAllSettingsTVR, &QPushButton::clicked, this, actions.writeAll);
+    connect(btnSignaturesAllSettingsTVR, &QPushButton::clicked, this, actions.signaturesAll);
+    status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
+                       [this](std::uint8_t mask) { showPolling(mask); }});
+    polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
+}
+
+void UnitPage::open(const UnitContext& context) {
+    showUnknown();
+    if (context.address && !offline_()) status_.askVersion(*context.address);
 }
 
 QWidget* UnitPage::buildAddress() {

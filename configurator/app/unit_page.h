@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "workspace_page.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -11,16 +12,31 @@ class QPushButton;
 
 namespace veldar {
 
+class ChannelPolling;
+struct PageSurroundings;
+class UnitStatus;
 struct VersionDisplay;
 
 // `PanelTVR`, the page of one unit: its address, firmware version, whole-unit transfers,
 // the polling state of its channels and the service buttons.
-class UnitPage : public QWidget {
+class UnitPage : public WorkspacePage {
     Q_OBJECT
 public:
     static inline const QString kUnknown = QStringLiteral("???");
 
-    explicit UnitPage(QWidget* parent = nullptr);
+    // What the page's buttons start elsewhere.
+    struct Actions {
+        std::function<void()> changeAddress;  // opens the address change dialog
+        std::function<void()> readAll;
+        std::function<void()> writeAll;
+        std::function<void()> signaturesAll;
+    };
+
+    UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling, Actions actions,
+             QWidget* parent = nullptr);
+
+    // Everything unknown until the unit answers; online the unit is asked for its version.
+    void open(const UnitContext& context) override;
 
     // Everything unknown, as the page opens: "???" and every channel without data.
     void showUnknown();
@@ -29,17 +45,15 @@ public:
     void showVersion(const VersionDisplay& shown);
     void showPolling(std::uint8_t mask);
 
-    QPushButton* changeAddressButton() const { return btnChangeAdrBO; }
-    QPushButton* readAllButton() const { return btnReadAllSettingsTVR; }
-    QPushButton* writeAllButton() const { return btnWriteAllSettingsTVR; }
-    QPushButton* signaturesAllButton() const { return btnSignaturesAllSettingsTVR; }
-
 private:
     QWidget* buildAddress();
     QWidget* buildVersion();
     QWidget* buildTransfer();
     QWidget* buildPolling();
     QWidget* buildService();
+
+    UnitStatus& status_;
+    std::function<bool()> offline_;
 
     QLabel* lblTVRAddress;
     QPushButton* btnChangeAdrBO;

@@ -5,8 +5,8 @@
 
 namespace veldar {
 
-VeldarPage::VeldarPage(QWidget* parent)
-    : QWidget(parent),
+VeldarPage::VeldarPage(Actions actions, QWidget* parent)
+    : WorkspacePage(parent),
       btnSearchDevicesTVR(new QPushButton(QStringLiteral("Поиск устройств"))),
       btnAddTVR(new QPushButton(QStringLiteral("Добавить TVR"))),
       btnCheckTVRAddress(new QPushButton(QStringLiteral("Определение адреса TVR"))) {
@@ -20,6 +20,9 @@ VeldarPage::VeldarPage(QWidget* parent)
         layout->addWidget(b, 0, Qt::AlignLeft);
     }
     layout->addStretch(1);
+    connect(btnSearchDevicesTVR, &QPushButton::clicked, this, actions.search);
+    connect(btnAddTVR, &QPushButton::clicked, this, actions.add);
+    connect(btnCheckTVRAddress, &QPushButton::clicked, this, actions.detect);
 }
 
 }  // namespace veldar

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <QWidget>
+#include "workspace_page.h"
+
+#include <functional>
 
 class QPushButton;
 
 namespace veldar {
 
 // `PanelVELDAR`, the page of the system root: finding, adding and detecting units.
-class VeldarPage : public QWidget {
+class VeldarPage : public WorkspacePage {
     Q_OBJECT
 public:
-    explicit VeldarPage(QWidget* parent = nullptr);
+    struct Actions {
+        std::function<void()> search;  // opens the search settings
+        std::function<void()> add;     // opens the dialog that adds a unit
+        std::function<void()> detect;
+    };
 
-    QPushButton* searchButton() const { return btnSearchDevicesTVR; }
-    QPushButton* addButton() const { return btnAddTVR; }
-    QPushButton* detectButton() const { return btnCheckTVRAddress; }
+    explicit VeldarPage(Actions actions, QWidget* parent = nullptr);
+
+    void open(const UnitContext&) override {}
 
 private:
     QPushButton* btnSearchDevicesTVR;

@@ -79,18 +79,16 @@ Workspace::Workspace(QWidget* parent)
 
 Workspace::~Workspace() { setBusy(false); }
 
-void Workspace::setPage(int number, QWidget* page) {
-    pages_.at(static_cast<std::size_t>(number)) = page;
-    stack_->addWidget(page);
+void Workspace::addPage(NodeKind kind, WorkspacePage* page) {
+    pages_[kind] = page;
+    if (stack_->indexOf(page) < 0) stack_->addWidget(page);
 }
 
-void Workspace::showPage(int number) {
-    if (QWidget* p = page(number)) stack_->setCurrentWidget(p);
-    emit pageShown(number);
-}
-
-void Workspace::setNodeAction(NodeKind kind, std::function<void(const QString&)> action) {
-    actions_[kind] = std::move(action);
+QList<WorkspacePage*> Workspace::pages() const {
+    QList<WorkspacePage*> out;
+    for (int i = 0; i < stack_->count(); ++i)
+        if (auto* page = qobject_cast<WorkspacePage*>(stack_->widget(i))) out.append(page);
+    return out;
 }
 
 void Workspace::resetTree() {
@@ -161,14 +159,41 @@ void Workspace::setBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
+UnitNodes Workspace::unitNodes() {
+    return UnitNodes{
+        [this](int address) { return unitNode(address) != nullptr; },
+        [this](int address) { addUnitNode(address); },
+        [this](int oldAddress, int newAddress) {
+            if (QTreeWidgetItem* node = unitNode(oldAddress)) node->setText(0, unitCaption(newAddress));
+        },
+        [this](int address) {
+            if (QTreeWidgetItem* node = unitNode(address)) removeNode(node);
+        },
+        [this](int address) {
+            if (QTreeWidgetItem* node = unitNode(address)) chooseNode(node);
+        },
+        [this] { chooseNode(veldarNode()); },
+        [this]() -> std::optional<int> {
+            const QTreeWidgetItem* node = twProjectTree->currentItem();
+            return node ? unitOfCaption(node->text(0)) : std::nullopt;
+        },
+        [this] { return currentUnit(); },
+    };
+}
+
+WindowHold Workspace::windowHold() { return WindowHold{[this] { hold(); }, [this] { release(); }}; }
+
 void Workspace::twProjectTreeChange(QTreeWidgetItem* node) {
     if (!node) return;
     QStringList path;
     for (QTreeWidgetItem* n = node; n; n = n->parent()) path.prepend(n->text(0));
     PanelMainFrameTitle->setText(workspaceTitle(path));
-    const QString caption = node->text(0);
-    const auto action = actions_.find(nodeKind(caption));
-    if (action != actions_.end() && action->second) action->second(caption);
+    const auto chosen = pages_.find(nodeKind(node->text(0)));
+    if (shown_) shown_->leave();
+    if (chosen == pages_.end()) return;
+    shown_ = chosen->second;
+    shown_->open(unitContextOf(title()));
+    stack_->setCurrentWidget(shown_);
 }
 
 void Workspace::twProjectTreeContextPopup(const QPoint& at) {

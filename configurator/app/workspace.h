@@ -1,12 +1,13 @@
 #pragma once
 
 #include "navigation.h"
+#include "workspace_page.h"
+
+#include "configurator/protocol/window_hooks.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <array>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -22,37 +23,23 @@ class QTreeWidgetItem;
 namespace veldar {
 
 // `PanelMain`: the project tree on the left, the workspace title and the pages on the right.
-// Pages are installed by number; choosing a tree node sets the title and runs the action
-// registered for the node's kind. The title is the program's record of the current unit and
-// channel.
+// Each node kind has its page; choosing a node sets the title, leaves the page shown so far,
+// opens the chosen node's page with the unit and channel the title names, and shows it. The
+// title is the program's record of the current unit and channel.
 class Workspace : public QWidget {
     Q_OBJECT
 public:
-    enum Page {
-        kVELDAR = 1,
-        kRSSettings,
-        kTVR,
-        kMeasuringChannels,
-        kChannel,
-        kSensorSettings,
-        kTarTab,
-        kRelaySettings,
-        kCalendar,
-        kTVRCommonSettings,
-    };
-    static constexpr int kPages = 10;
     static constexpr int kTreeWidth = 185;
 
     explicit Workspace(QWidget* parent = nullptr);
     ~Workspace() override;
 
-    void setPage(int number, QWidget* page);
-    QWidget* page(int number) const { return pages_.at(static_cast<std::size_t>(number)); }
-    // Shows one page and hides the others; every page change is announced by pageShown.
-    void showPage(int number);
-
-    // What choosing a node of this kind does after the title is set; it gets the caption.
-    void setNodeAction(NodeKind kind, std::function<void(const QString& caption)> action);
+    // The workspace keeps the page; one page may serve several kinds.
+    void addPage(NodeKind kind, WorkspacePage* page);
+    // The page shown now; nullptr before the first choice.
+    WorkspacePage* shownPage() const { return shown_; }
+    // The pages, in the order they were added.
+    QList<WorkspacePage*> pages() const;
 
     // --- the tree ---
     QTreeWidget* tree() const { return twProjectTree; }
@@ -87,8 +74,9 @@ public:
     // The busy cursor alone (the tree rebuild).
     void setBusy(bool busy);
 
-signals:
-    void pageShown(int number);
+    // The tree and the hold as the protocol's operations reach them.
+    UnitNodes unitNodes();
+    WindowHold windowHold();
 
 private:
     void twProjectTreeChange(QTreeWidgetItem* node);
@@ -103,8 +91,8 @@ private:
     QLabel* PanelMainFrameTitle;
     QWidget* PanelFullContaints;
     QStackedLayout* stack_;
-    std::array<QWidget*, kPages + 1> pages_{};
-    std::map<NodeKind, std::function<void(const QString&)>> actions_;
+    std::map<NodeKind, WorkspacePage*> pages_;
+    WorkspacePage* shown_ = nullptr;
     bool busy_ = false;
 };
 

@@ -2,9 +2,13 @@
 
 #include "constant_rows.h"
 #include "constchannelfunc.h"
+#include "setliquidtype.h"
+#include "setsensorregime.h"
 
+#include "configurator/app/raise_window.h"
 #include "configurator/image/image_layout.h"
 
+#include "platform/text/locale.h"
 #include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
@@ -16,6 +20,9 @@
 namespace veldar {
 namespace {
 
+// The first byte of the unit's refusal when it does not know the block's format.
+constexpr std::uint8_t kFormatNotSupported = 0x20;
+
 BlockDescriptor constantsBlock() {
     BlockDescriptor block;
     block.fileOffset = [](int channel) { return image::constantsOffset(channel); };
@@ -24,10 +31,11 @@ BlockDescriptor constantsBlock() {
     block.writeCommand = 53;
     block.readCommand = 54;
     block.signatureCommand = 55;
-    // Address, command, channel, the 84 bytes, check byte.
-    block.readAnswerFrameBytes = 3 + 1 + kChannelConstantsBytes;
     block.signature = SignatureKind::ChannelConstants;
     block.signsOnLoad = true;
+    block.signsOnWrite = true;
+    block.lineBlock = BlockExchange::leading(kChannelConstantsBytes);
+    block.takeAnswer = BlockExchange::exactly(kChannelConstantsBytes);
     block.writeQuestion = QStringLiteral("Записать константы канала в TVR?");
     block.writtenLog = QStringLiteral("Прошла запись констант канала {channel} TVR ({address})");
     block.writtenMessage = QStringLiteral("Запись констант канала завершена");
@@ -37,9 +45,10 @@ BlockDescriptor constantsBlock() {
     block.readFormatMessage = QStringLiteral(
         "Конфигуратор не поддерживает формат полученного от TVR сообщения CMD54. Возможно TVR использует прошивку "
         "не совместимую с данным конфигуратором.");
-    block.refusalMessage = QStringLiteral(
-        "TVR не поддерживает данный формат CMD53. Возможно TVR использует прошивку не совместимую с данным "
-        "конфигуратором.");
+    block.refusal = BlockDescriptor::Refusal{
+        kFormatNotSupported, {},
+        QStringLiteral("TVR не поддерживает данный формат CMD53. Возможно TVR использует прошивку не совместимую с "
+                       "данным конфигуратором.")};
     return block;
 }
 
@@ -51,17 +60,18 @@ QPushButton* button(const QString& text, const char* name) {
 
 }  // namespace
 
-ChannelConstantsTab::ChannelConstantsTab(const PageSurroundings& surroundings, QChar decimalSeparator, QWidget* parent)
+ChannelConstantsTab::ChannelConstantsTab(const PageSurroundings& surroundings, TfrmSetSensorRegime& regimeDialog,
+                                         TfrmSetLiquidType& liquidDialog, QWidget* parent)
     : QWidget(parent),
       ScrollBox1(new ConstantRows),
       btnCheckSignatures(button(QStringLiteral("Проверка сигнатур"), "btnCheckSignatures")),
       btnReadConstFromBO(button(QStringLiteral("Чтение"), "btnReadConstFromBO")),
       btnWriteConstToBO(button(QStringLiteral("Запись"), "btnWriteConstToBO")),
-      separator_(decimalSeparator),
+      separator_(surroundings.locale.decimalSeparator),
       dialogs_(surroundings.dialogs),
       dialogParent_(surroundings.dialogParent),
       exchange_(constantsBlock(),
-                BlockCodec{[this] { return EncodeChannelConstants(); },
+                BlockCodec{[this](const QByteArray& base) { return EncodeChannelConstants(base); },
                            [this](const QByteArray& bytes) { DecodeChannelConstants(bytes); }},
                 surroundings) {
     auto* buttons = new QHBoxLayout;
@@ -75,6 +85,12 @@ ChannelConstantsTab::ChannelConstantsTab(const PageSurroundings& surroundings, Q
     connect(btnWriteConstToBO, &QPushButton::clicked, this, &ChannelConstantsTab::btnWriteConstToBOClick);
     connect(btnReadConstFromBO, &QPushButton::clicked, this, &ChannelConstantsTab::btnReadConstFromBOClick);
     connect(btnCheckSignatures, &QPushButton::clicked, this, &ChannelConstantsTab::btnCheckSignaturesClick);
+
+    regimeDialog.setRegimeEdit(ScrollBox1->edit(kRegimeRow));
+    liquidDialog.setLiquidEdit(ScrollBox1->edit(kLiquidRow));
+    connect(ScrollBox1, &ConstantRows::SetRegimeClick, &regimeDialog, [&regimeDialog] { raiseWindow(&regimeDialog); });
+    connect(ScrollBox1, &ConstantRows::SetLiquidTypeClick, &liquidDialog, [&liquidDialog] { raiseWindow(&liquidDialog); });
+    connect(&regimeDialog, &TfrmSetSensorRegime::regimeChanged, ScrollBox1, [this] { ScrollBox1->layOutForRegime(); });
 }
 
 void ChannelConstantsTab::btnWriteConstToBOClick() { exchange_.write(); }
@@ -85,9 +101,9 @@ void ChannelConstantsTab::btnCheckSignaturesClick() { exchange_.checkSignature()
 
 void ChannelConstantsTab::load(int address, int channel) { exchange_.load(address, channel); }
 
-std::optional<QByteArray> ChannelConstantsTab::EncodeChannelConstants() {
-    const EncodedConstants encoded = encodeChannelConstants(ScrollBox1->texts(), separator_);
-    if (encoded.ok()) return encoded.bytes;
+std::optional<QByteArray> ChannelConstantsTab::EncodeChannelConstants(const QByteArray& base) {
+    const EncodedConstants encoded = encodeChannelConstants(ScrollBox1->texts(), separator_, base);
+    if (encoded.ok()) return QByteArray(base).replace(0, kChannelConstantsBytes, encoded.bytes);
     dialogs_.message(dialogParent_, QStringLiteral("VELDAR"),
                      QStringLiteral("Значение \"") + ScrollBox1->edit(encoded.badRow)->text() +
                          QStringLiteral("\" в строке \"") + ScrollBox1->label(encoded.badRow)->text() +

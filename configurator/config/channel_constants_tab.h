@@ -12,13 +12,17 @@ class QPushButton;
 namespace veldar {
 
 class ConstantRows;
+class TfrmSetLiquidType;
+class TfrmSetSensorRegime;
 
 // The tab "Датчик" of the sensor page: a channel's sensor constants in their rows, written
 // to, read from and compared with the unit.
 class ChannelConstantsTab : public QWidget {
     Q_OBJECT
 public:
-    ChannelConstantsTab(const PageSurroundings& surroundings, QChar decimalSeparator, QWidget* parent = nullptr);
+    // The two dialogs choose the regime and the liquid of the page's rows.
+    ChannelConstantsTab(const PageSurroundings& surroundings, TfrmSetSensorRegime& regimeDialog,
+                        TfrmSetLiquidType& liquidDialog, QWidget* parent = nullptr);
 
     ConstantRows* rows() const { return ScrollBox1; }
     // The channel's block from the unit's settings image file, as the page opens.
@@ -28,7 +32,7 @@ private:
     void btnWriteConstToBOClick();
     void btnReadConstFromBOClick();
     void btnCheckSignaturesClick();
-    std::optional<QByteArray> EncodeChannelConstants();
+    std::optional<QByteArray> EncodeChannelConstants(const QByteArray& base);
     void DecodeChannelConstants(const QByteArray& bytes);
 
     ConstantRows* ScrollBox1;

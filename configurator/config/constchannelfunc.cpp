@@ -94,11 +94,6 @@ const Regime kRegimes[] = {
     {kRegimeDensityMeter, "Плотномер", rowMask({3, 4, 5, 6, 9, 12, 14, 15, 16, 18, 19, 20, 21, 22, 23})},
 };
 
-const char* const kLiquids[kLiquidTypes] = {
-    "Пропан",   "Смесь 90", "Смесь 80", "Смесь 70", "Смесь 60", "Смесь 50", "Смесь 40",
-    "Смесь 30", "Смесь 20", "Смесь 10", "Бутан",    "ББФ",      "ШФЛУ",
-};
-
 const Regime* regimeOf(const QString& text) {
     for (const Regime& r : kRegimes)
         if (text == QString::fromUtf8(r.text)) return &r;
@@ -136,8 +131,8 @@ std::optional<ChannelConstants> parseChannelConstants(const QByteArray& bytes) {
     return constants;
 }
 
-EncodedConstants encodeChannelConstants(const ConstantRowTexts& rows, QChar separator) {
-    ChannelConstants constants;
+EncodedConstants encodeChannelConstants(const ConstantRowTexts& rows, QChar separator, const QByteArray& base) {
+    ChannelConstants constants = parseChannelConstants(base).value_or(ChannelConstants{});
     for (std::size_t v = 0; v < kFields.size(); ++v) {
         const Field& f = kFields[v];
         if (f.row == kNoRow) continue;
@@ -147,9 +142,17 @@ EncodedConstants encodeChannelConstants(const ConstantRowTexts& rows, QChar sepa
         if (!value) return EncodedConstants{{}, f.row};
         constants.values[v] = *value;
     }
-    const std::uint8_t regime = regimeCode(rows[kRegimeRow]);
-    constants.values[kRegimeValue] =
-        regime == kRegimeDensityMeter ? regime << 8 : regime << 8 | liquidCode(rows[kLiquidRow]);
+    // A code the page has no text for shows as unknown and stays what it was.
+    const auto was = static_cast<std::uint16_t>(constants.values[kRegimeValue]);
+    const auto wasRegime = static_cast<std::uint8_t>(was >> 8);
+    const auto wasLiquid = static_cast<std::uint8_t>(was & 0xFF);
+    std::uint8_t regime = regimeCode(rows[kRegimeRow]);
+    if (regime == 0 && rows[kRegimeRow] == kUnknownRegimeText && regimeText(wasRegime) == kUnknownRegimeText)
+        regime = wasRegime;
+    std::uint8_t liquid = liquidCode(rows[kLiquidRow]);
+    if (liquid == 0 && rows[kLiquidRow] == kUnknownLiquidText && liquidText(wasLiquid) == kUnknownLiquidText)
+        liquid = wasLiquid;
+    constants.values[kRegimeValue] = regime == kRegimeDensityMeter ? regime << 8 : regime << 8 | liquid;
     return EncodedConstants{serialiseChannelConstants(constants), -1};
 }
 
@@ -190,12 +193,12 @@ std::uint8_t regimeCode(const QString& text) {
 
 QString liquidText(std::uint8_t code) {
     if (code < 1 || code > kLiquidTypes) return kUnknownLiquidText;
-    return QString::fromUtf8(kLiquids[code - 1]);
+    return kLiquidNames[code - 1];
 }
 
 std::uint8_t liquidCode(const QString& text) {
     for (int i = 0; i < kLiquidTypes; ++i)
-        if (text == QString::fromUtf8(kLiquids[i])) return static_cast<std::uint8_t>(i + 1);
+        if (text == kLiquidNames[static_cast<std::size_t>(i)]) return static_cast<std::uint8_t>(i + 1);
     return 0;
 }
 

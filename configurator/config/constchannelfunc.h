@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configurator/image/liquids.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -46,8 +48,10 @@ struct EncodedConstants {
     bool ok() const { return badRow < 0; }
 };
 
-// The block the page's rows stand for. Values without a row are written as 0.
-EncodedConstants encodeChannelConstants(const ConstantRowTexts& rows, QChar separator);
+// The block the page's rows stand for, laid over `base` (the block they were shown from):
+// values without a row, and a regime or liquid code the rows can only call unknown, stay as
+// `base` has them; without a base they are 0.
+EncodedConstants encodeChannelConstants(const ConstantRowTexts& rows, QChar separator, const QByteArray& base = {});
 // The rows showing a block; nullopt when it is shorter than 84 bytes.
 std::optional<ConstantRowTexts> decodeChannelConstants(const QByteArray& bytes, QChar separator);
 
@@ -56,8 +60,7 @@ inline constexpr std::uint8_t kRegimeWeight = 0x91;
 inline constexpr std::uint8_t kRegimeWeightAndPressure = 0xD1;
 inline constexpr std::uint8_t kRegimeDensityMeter = 0x09;
 inline const QString kUnknownRegimeText = QStringLiteral("Режим работы неопределен");
-// Liquid types 1..13, the low byte of value 2.
-inline constexpr int kLiquidTypes = 13;
+// Liquid types 1..13 (`kLiquidNames`), the low byte of value 2.
 inline const QString kUnknownLiquidText = QStringLiteral("Не определен");
 
 // The three regimes in the order the regime dialog offers them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "liquids.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,6 @@
 namespace veldar {
 
 inline constexpr int kDensityTemperatures = 21;  // -50 to +50 degrees Celsius in steps of 5
-inline constexpr int kLiquidTypes = 13;
 
 // A default density table as the unit keeps it: per row the temperature in °C and, per
 // liquid type, the density times the table's scale (1000 liquid, 100000 vapour).

@@ -9,10 +9,6 @@
 namespace veldar {
 namespace {
 
-bool perChannel(SignatureKind kind) {
-    return kind == SignatureKind::ChannelConstants || kind == SignatureKind::CalibrationTables;
-}
-
 std::size_t slot(SignatureKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
@@ -32,6 +28,15 @@ QString signatureLogText(SignatureKind kind, bool match, int channel, int addres
         case SignatureKind::RelayOutputs:
             block = QStringLiteral("настроек РЕЛЕ ");
             break;
+        case SignatureKind::DensityTables:
+            block = QStringLiteral("таблицы плотности ");
+            break;
+        case SignatureKind::InstrumentalError:
+            // The unit's own texts say "таблицы" twice when the tables differ.
+            block = (match ? QStringLiteral("таблицы инструментальных погрешностей канала ")
+                           : QStringLiteral("таблицы таблицы инструментальных погрешностей канала ")) +
+                    QString::number(channel) + QLatin1Char(' ');
+            break;
         case SignatureKind::WholeImage:
             block = QStringLiteral("настроек ");
             break;
@@ -40,10 +45,35 @@ QString signatureLogText(SignatureKind kind, bool match, int channel, int addres
            QStringLiteral("TVR (") + QString::number(address) + QLatin1Char(')');
 }
 
+bool signatureHasIndex(SignatureKind kind) {
+    switch (kind) {
+        case SignatureKind::ChannelConstants:
+        case SignatureKind::CalibrationTables:
+        case SignatureKind::DensityTables:
+        case SignatureKind::InstrumentalError:
+            return true;
+        case SignatureKind::CommonSettings:
+        case SignatureKind::RelayOutputs:
+        case SignatureKind::WholeImage:
+            return false;
+    }
+    return false;
+}
+
 int signatureChannel(SignatureKind kind, std::uint8_t firstDataByte) {
-    if (kind == SignatureKind::ChannelConstants) return firstDataByte + 1;
-    if (kind == SignatureKind::CalibrationTables && firstDataByte > 10) return firstDataByte - 10;
-    return firstDataByte;
+    switch (kind) {
+        case SignatureKind::ChannelConstants:
+        case SignatureKind::InstrumentalError:
+            return firstDataByte + 1;
+        case SignatureKind::CalibrationTables:
+            return firstDataByte > 10 ? firstDataByte - 10 : firstDataByte;
+        case SignatureKind::CommonSettings:
+        case SignatureKind::RelayOutputs:
+        case SignatureKind::DensityTables:
+        case SignatureKind::WholeImage:
+            return 0;
+    }
+    return 0;
 }
 
 void SignatureRegisters::set(SignatureKind kind, std::uint16_t signature) {
@@ -67,10 +97,10 @@ SignatureAnswers::SignatureAnswers(SignatureRegisters& registers, EventLog& log,
     : registers_(registers), log_(log), dialogs_(dialogs), dialogParent_(dialogParent) {}
 
 void SignatureAnswers::answer(SignatureKind kind, int address, const QByteArray& data) {
-    const int at = perChannel(kind) ? 1 : 0;
+    const int at = signatureHasIndex(kind) ? 1 : 0;
     if (data.size() < at + 2) return;
     const auto byte = [&data](int i) { return static_cast<std::uint8_t>(data.at(i)); };
-    const int channel = perChannel(kind) ? signatureChannel(kind, byte(0)) : 0;
+    const int channel = at ? signatureChannel(kind, byte(0)) : 0;
     const bool match = registers_.compare(kind, static_cast<std::uint16_t>(byte(at) << 8 | byte(at + 1)));
     report(kind, match, channel, address);
 }

@@ -7,12 +7,10 @@
 
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
-#include "configurator/app/workspace.h"
 #include "configurator/link/receive_path.h"
 #include "configurator/link/sender.h"
 #include "configurator/protocol/answer_waits.h"
 #include "configurator/protocol/dispatcher.h"
-#include "configurator/protocol/progressbar.h"
 
 #include "platform/ui/dialogs.h"
 
@@ -82,7 +80,7 @@ void WholeUnit::btnReadAllSettingsTVRClick() {
     readPage_ = 0;
     TimerWaitAnsewerCMD87.answered();
     if (!ask(QStringLiteral("Прочитать все настройки из блока TVR?"))) return;
-    const auto address = parts_.workspace.currentUnit();
+    const auto address = parts_.currentUnit();
     if (!address) return;
     startRead(*address, kReadRange);
 }
@@ -95,7 +93,7 @@ void WholeUnit::startRead(int address, int range) {
     sendReadPage(address);
     TimerWaitAnsewerCMD87.start();
     parts_.progress.start(QStringLiteral("Чтение настроек TVR"), range);
-    parts_.workspace.hold();
+    parts_.window.hold();
 }
 
 void WholeUnit::sendReadPage(int address) {
@@ -129,7 +127,7 @@ void WholeUnit::readAnswer(const Answer& a) {
         search_.readDone(a.address);
         return;
     }
-    parts_.workspace.release();
+    parts_.window.release();
     parts_.log.log(kLogMessage, QStringLiteral("Получены все настройки для ") + unitName(a.address));
     inform(QStringLiteral("Настройки считаны и сохранены в файл."));
 }
@@ -139,7 +137,7 @@ void WholeUnit::readAnswer(const Answer& a) {
 void WholeUnit::btnWriteAllSettingsTVRClick() {
     writePage_ = 0;
     TimerWaitAnsewerCMD86.answered();
-    const auto address = parts_.workspace.currentUnit();
+    const auto address = parts_.currentUnit();
     if (!address) return;
     if (!ask(QStringLiteral("Записать все настройки в блок TVR?"))) return;
     if (!ask(QStringLiteral("При записи всех настроек в TVR, предыдущие значения будут утрачены.\nПродолжить?"))) return;
@@ -158,7 +156,7 @@ void WholeUnit::btnWriteAllSettingsTVRClick() {
     sendWritePage(writeAddress_);
     TimerWaitAnsewerCMD86.start();
     parts_.progress.start(QStringLiteral("Запись всех настроек в TVR"), kReadRange);
-    parts_.workspace.hold();
+    parts_.window.hold();
 }
 
 void WholeUnit::sendWritePage(int address) {
@@ -172,7 +170,7 @@ void WholeUnit::sendWritePage(int address) {
 void WholeUnit::writeAnswer(const Answer& a) {
     const QByteArray data = a.data();
     if (!writing_ || data.isEmpty() || static_cast<std::uint8_t>(data[0]) != writePage_) return;
-    parts_.workspace.release();
+    parts_.window.release();
     TimerWaitAnsewerCMD86.answered();
     if (writePage_ >= image::kLastPage) {
         writing_ = false;
@@ -196,9 +194,9 @@ void WholeUnit::TimerSendNextCMD86Timer() {
 // --- whole-image signature ---
 
 void WholeUnit::btnSignaturesAllSettingsTVRClick() {
-    const auto address = parts_.workspace.currentUnit();
+    const auto address = parts_.currentUnit();
     if (!address) return;
-    parts_.workspace.hold();
+    parts_.window.hold();
     QCoreApplication::processEvents();
     parts_.sender.sendRequest(static_cast<std::uint8_t>(*address), kCMD88);
     TimerWaitAnsewerCMD88.start();
@@ -208,7 +206,7 @@ void WholeUnit::signatureAnswer(const Answer& a) {
     const QByteArray data = a.data();
     if (data.size() < 2) return;
     TimerWaitAnsewerCMD88.answered();
-    parts_.workspace.release();
+    parts_.window.release();
     QByteArray image;
     if (!parts_.files.ReadSettingsBlock(a.address, 0, image, image::kSize)) {
         fail(QStringLiteral("Не удается прочитать файл с настройками для ") + unitName(a.address),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configurator/protocol/answer_wait.h"
+#include "configurator/protocol/window_hooks.h"
 
 #include "platform/timing/timer.h"
 
@@ -24,8 +25,6 @@ class ReceivePath;
 class Readwritesettingsfile;
 class Sender;
 class SignatureAnswers;
-class TfrmProgressBar;
-class Workspace;
 
 // A unit's whole settings image at once, one 128-byte image page per message: read into
 // the settings image file (CMD87), written from it (CMD86), and compared by signature
@@ -40,11 +39,13 @@ public:
         Sender& sender;
         Dispatcher& dispatcher;
         ReceivePath& receivePath;
-        Workspace& workspace;
+        WindowHold window;
+        // The unit the workspace title names.
+        std::function<std::optional<int>()> currentUnit;
         Readwritesettingsfile& files;
         SignatureAnswers& signatures;
         QByteArray& imageBuffer;
-        TfrmProgressBar& progress;
+        ProgressDisplay progress;
         EventLog& log;
         platform::Dialogs& dialogs;
         platform::Scheduler& scheduler;

@@ -42,7 +42,7 @@ void ChannelPolling::answered(const Answer& answer) {
     const QByteArray data = answer.data();
     if (data.isEmpty()) return;
     const auto mask = static_cast<std::uint8_t>(data[0]);
-    s_.showPolled(mask);
+    if (showPolled_) showPolled_(mask);
     s_.waits.log.log(kLogMessage, pollingAnswerLogText(mask));
     s_.waits.dialogs.message(s_.waits.dialogParent, QStringLiteral("VELDAR"),
                              singleChannelRequest_ ? QStringLiteral("TVR ответил на сообщение CMD51. Для получения данных по "

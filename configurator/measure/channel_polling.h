@@ -34,11 +34,12 @@ public:
         platform::Scheduler& scheduler;
         const WaitSurroundings& waits;
         std::function<void()> holdWindow;
-        // The unit page's channel labels for the mask in force.
-        std::function<void(std::uint8_t mask)> showPolled;
     };
 
     explicit ChannelPolling(const Surroundings& surroundings);
+
+    // The unit page's channel labels for the mask in force.
+    void setShowPolled(std::function<void(std::uint8_t mask)> show) { showPolled_ = std::move(show); }
 
     // `singleChannel` when opening a sensor page asks for its one channel: the answer then
     // tells the user how to see its data.
@@ -48,6 +49,7 @@ private:
     void answered(const Answer& answer);
 
     Surroundings s_;
+    std::function<void(std::uint8_t)> showPolled_;
     AnswerWait TimerWaitAnsewerCMD51;
     bool singleChannelRequest_ = false;
 };

@@ -8,14 +8,12 @@
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
 #include "configurator/app/navigation.h"
-#include "configurator/app/workspace.h"
 #include "configurator/image/image_layout.h"
 #include "configurator/image/readwritesettingsfile.h"
 #include "configurator/link/sender.h"
 
 #include "platform/ui/dialogs.h"
 
-#include <QTreeWidgetItem>
 
 namespace veldar {
 namespace {
@@ -44,12 +42,12 @@ bool AddressChange::btnWriteBOAdrClick(const QString& typed) {
         return false;
     }
     const int address = typedAddress(typed).address;
-    if (parts_.workspace.unitNode(address)) {
+    if (parts_.nodes.has(address)) {
         fail(QStringLiteral("Не прошла смена адреса TVR. Выбранный адрес TVR совпал с уже имеющимся в списке!"),
              QStringLiteral("TVR с таким адресом уже существует!"));
         return false;
     }
-    const auto current = parts_.workspace.currentUnit();
+    const auto current = parts_.nodes.currentUnit();
     if (!current) {
         parts_.dialogs.message(parts_.dialogParent, kCaption, QStringLiteral("Выберите TVR, адрес которого нужно сменить"),
                                platform::Icon::Information);
@@ -61,14 +59,14 @@ bool AddressChange::btnWriteBOAdrClick(const QString& typed) {
     checking_ = true;
     parts_.presence.askOnly(newAddress_);
     TimerCheckTVRExistOnChange.start();
-    parts_.workspace.hold();
+    parts_.window.hold();
     return true;
 }
 
 void AddressChange::newAddressAnswered(const Answer& a) {
     checking_ = false;
     TimerCheckTVRExistOnChange.stop();
-    parts_.workspace.release();
+    parts_.window.release();
     fail(QStringLiteral("Смена адреса не возможна!  TVR с адресом ") + QString::number(a.address) +
              QStringLiteral(" уже присутствует на линии связи!"),
          QStringLiteral("Смена адреса не возможна!  TVR с адресом ") + QString::number(a.address) +
@@ -83,7 +81,7 @@ void AddressChange::TimerCheckTVRExistOnChangeTimer() {
     // A file that stays where it is would bring the old address back at the next start.
     if (!parts_.files.ReadSettingsBlock(oldAddress_, 0, image, image::kSize) ||
         (!parts_.files.BackupSettingsFile(oldAddress_) && parts_.files.exists(oldAddress_))) {
-        parts_.workspace.release();
+        parts_.window.release();
         fail(QStringLiteral("Смена адреса TVR (") + old + QStringLiteral(") не возможна. Не удается сделать копию файла настроек."),
              QStringLiteral("Смена адреса не возможна. Не удается сделать копию файла настроек."));
         return;
@@ -100,14 +98,14 @@ void AddressChange::addressAnswer(const Answer& a) {
     changing_ = false;
     TimerWaitAnsewerCMD82.answered();
     parts_.files.WriteSettingsBlock(newAddress_, 0, parts_.imageBuffer);
-    QTreeWidgetItem* node = parts_.workspace.unitNode(oldAddress_);
-    if (node) node->setText(0, unitCaption(newAddress_));
+    const bool known = parts_.nodes.has(oldAddress_);
+    if (known) parts_.nodes.rename(oldAddress_, newAddress_);
     parts_.log.log(kLogMessage, QStringLiteral("Адрес TVR изменен на с ") + QString::number(oldAddress_) +
                                     QStringLiteral(" на ") + QString::number(newAddress_));
     parts_.dialogs.message(parts_.dialogParent, kCaption, QStringLiteral("Адрес TVR изменен на ") + QString::number(newAddress_),
                            platform::Icon::Information);
-    parts_.workspace.release();
-    if (node) parts_.workspace.chooseNode(node);
+    parts_.window.release();
+    if (known) parts_.nodes.choose(newAddress_);
 }
 
 // The old file is in the backups and the image only in memory: it goes back under the old
@@ -116,7 +114,7 @@ void AddressChange::unanswered() {
     changing_ = false;
     const QString old = QString::number(oldAddress_);
     parts_.files.WriteSettingsBlock(oldAddress_, 0, parts_.imageBuffer);
-    parts_.workspace.release();
+    parts_.window.release();
     fail(QStringLiteral("Нет ответа от TVR (") + old + QStringLiteral(")на сообщение CMD82. Смена адреса отменена."),
          QStringLiteral("TVR не ответил на сообщение CMD82. Адрес TVR не изменен, настройки сохранены под прежним "
                         "адресом. Проверьте адрес блока (Определение адреса TVR)."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answer_wait.h"
+#include "window_hooks.h"
 
 #include "platform/timing/timer.h"
 
@@ -22,7 +23,6 @@ class EventLog;
 class Presence;
 class Readwritesettingsfile;
 class Sender;
-class Workspace;
 
 // A new address for the current unit, in stages: nobody may answer at the new address
 // (CMD50, 1.5 s), the unit's settings image is copied into memory and its file moved to the
@@ -37,7 +37,8 @@ public:
         Sender& sender;
         Dispatcher& dispatcher;
         Presence& presence;
-        Workspace& workspace;
+        WindowHold window;
+        UnitNodes nodes;
         Readwritesettingsfile& files;
         QByteArray& imageBuffer;
         EventLog& log;

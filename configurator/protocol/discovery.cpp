@@ -6,7 +6,6 @@
 
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
-#include "configurator/app/workspace.h"
 #include "configurator/image/whole_unit.h"
 
 #include "platform/ui/dialogs.h"
@@ -20,11 +19,13 @@ constexpr int kDetectAll = 0;
 
 }  // namespace
 
-Discovery::Discovery(Presence& presence, WholeUnit& wholeUnit, Workspace& workspace, TfrmSearchTVRProgress& progress,
+Discovery::Discovery(Presence& presence, WholeUnit& wholeUnit, WindowHold window, UnitNodes nodes,
+                     TfrmSearchTVRProgress& progress,
                      EventLog& log, platform::Dialogs& dialogs, QWidget* dialogParent)
     : presence_(presence),
       wholeUnit_(wholeUnit),
-      workspace_(workspace),
+      window_(std::move(window)),
+      nodes_(std::move(nodes)),
       progress_(progress),
       log_(log),
       dialogs_(dialogs),
@@ -62,7 +63,7 @@ void Discovery::startSearch(int first, int last, bool notify) {
     searching_ = true;
     presence_.ask(address_);
     progress_.start(last - first + 1);
-    workspace_.hold();
+    window_.hold();
 }
 
 void Discovery::nextOrEnd() {
@@ -83,7 +84,7 @@ void Discovery::unanswered() {
     }
     const bool finished = address_ >= last_ || running_;
     progress_.close();
-    workspace_.release();
+    window_.release();
     running_ = false;
     searching_ = false;
     inform(finished ? kFinished : QStringLiteral("Поиск прерван пользователем."));
@@ -95,8 +96,8 @@ void Discovery::answered(const Answer& a) {
         endCancelled();
         return;
     }
-    const bool known = workspace_.unitNode(a.address) != nullptr;
-    if (!known) workspace_.addUnitNode(a.address);
+    const bool known = nodes_.has(a.address);
+    if (!known) nodes_.add(a.address);
     const QString address = QString::number(a.address);
     const QString knownQuestion =
         QStringLiteral("TVR с адресом ") + address + QStringLiteral(" уже присутствует в списке. Прочитать его настройки?");
@@ -116,7 +117,7 @@ void Discovery::answered(const Answer& a) {
     }
     running_ = false;
     searching_ = false;
-    workspace_.release();
+    window_.release();
     log_.log(kLogMessage, QStringLiteral("Завершен поиск устройств TVR."));
     inform(kFinished);
     progress_.close();
@@ -132,7 +133,7 @@ void Discovery::readDone() {
         if (!ask(QStringLiteral("Продолжить поиск устройств?"), platform::Icon::Question)) {
             running_ = false;
             searching_ = false;
-            workspace_.release();
+            window_.release();
             progress_.close();
             return;
         }
@@ -144,7 +145,7 @@ void Discovery::readDone() {
 void Discovery::end() {
     running_ = false;
     searching_ = false;
-    workspace_.release();
+    window_.release();
     log_.log(kLogMessage, QStringLiteral("Завершен поиск TVR"));
     inform(kFinished);
     progress_.close();
@@ -155,7 +156,7 @@ void Discovery::endCancelled() {
     running_ = false;
     searching_ = false;
     progress_.close();
-    workspace_.release();
+    window_.release();
     inform(QStringLiteral("Поиск прерван пользователем."));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_hooks.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,14 +18,13 @@ class EventLog;
 class Presence;
 class TfrmSearchTVRProgress;
 class WholeUnit;
-class Workspace;
 
 // Finding units on the line: the search asks a range of addresses one after the other
 // (CMD50) and reads the settings of the units that answer; the detection asks address 0,
 // which the one unit on the line answers from its own address.
 class Discovery {
 public:
-    Discovery(Presence& presence, WholeUnit& wholeUnit, Workspace& workspace, TfrmSearchTVRProgress& progress,
+    Discovery(Presence& presence, WholeUnit& wholeUnit, WindowHold window, UnitNodes nodes, TfrmSearchTVRProgress& progress,
               EventLog& log, platform::Dialogs& dialogs, QWidget* dialogParent);
 
     // "Начать поиск" of `TfrmSearchTVRSettings`.
@@ -47,7 +48,8 @@ private:
 
     Presence& presence_;
     WholeUnit& wholeUnit_;
-    Workspace& workspace_;
+    WindowHold window_;
+    UnitNodes nodes_;
     TfrmSearchTVRProgress& progress_;
     EventLog& log_;
     platform::Dialogs& dialogs_;

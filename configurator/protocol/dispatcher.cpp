@@ -7,12 +7,21 @@
 
 #include "platform/timing/timer.h"
 
+#include <QtGlobal>
+
 namespace veldar {
 
 Dispatcher::Dispatcher(EventLog& log, platform::Timer& waitAnsewerTimer, Indicator& crcFailed, TitleSource title)
     : log_(log), waitAnsewerTimer_(waitAnsewerTimer), crcFailed_(crcFailed), title_(std::move(title)) {}
 
-void Dispatcher::route(std::uint8_t command, Handler handler) { owners_[command] = std::move(handler); }
+bool Dispatcher::route(std::uint8_t command, Handler handler) {
+    const bool taken = owners_.emplace(command, std::move(handler)).second;
+    if (!taken) {
+        qCritical("Dispatcher: CMD%d has an owner already; the second owner is refused", command);
+        Q_ASSERT_X(false, "Dispatcher::route", "a second owner of a command code");
+    }
+    return taken;
+}
 
 void Dispatcher::dispatch(const QByteArray& hexText) {
     // A damaged answer counts as none: the request it answered is reported by its time-out.

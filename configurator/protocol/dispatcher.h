@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configurator/app/navigation.h"
+#include "unit_context.h"
 
 #include <QByteArray>
 
@@ -30,7 +30,8 @@ struct Answer {
 // The single entry of every answer line: checks it, drops what comes from addresses the
 // program does not listen to, stops the general answer timer, logs the answer and hands it
 // to the owner of its command code. Owners register their handling by code; a code nobody
-// owns is only logged.
+// owns is only logged. Commands that several tables share have one owner that tells the
+// tables apart by their number.
 class Dispatcher {
 public:
     // Polling answers, which come every second, are not logged.
@@ -41,8 +42,10 @@ public:
 
     Dispatcher(EventLog& log, platform::Timer& waitAnsewerTimer, Indicator& crcFailed, TitleSource title);
 
-    // One owner per code; a later registration replaces an earlier one.
-    void route(std::uint8_t command, Handler handler);
+    // One owner per code: a second owner of a code is a wiring fault, refused (an assertion in
+    // a debug build, a line on standard error otherwise) while the first keeps the code.
+    // Returns whether the code was taken.
+    bool route(std::uint8_t command, Handler handler);
 
     void dispatch(const QByteArray& hexText);
 

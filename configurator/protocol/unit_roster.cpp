@@ -3,12 +3,10 @@
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
 #include "configurator/app/navigation.h"
-#include "configurator/app/workspace.h"
 #include "configurator/image/readwritesettingsfile.h"
 
 #include "platform/ui/dialogs.h"
 
-#include <QTreeWidget>
 
 namespace veldar {
 namespace {
@@ -29,9 +27,9 @@ QString addressRefusal(const QString& typed) {
     return QStringLiteral("Адрес TVR должен быть числом от 1 до 255");
 }
 
-UnitRoster::UnitRoster(Workspace& workspace, Readwritesettingsfile& files, EventLog& log, platform::Dialogs& dialogs,
+UnitRoster::UnitRoster(UnitNodes nodes, Readwritesettingsfile& files, EventLog& log, platform::Dialogs& dialogs,
                        QWidget* dialogParent)
-    : workspace_(workspace), files_(files), log_(log), dialogs_(dialogs), dialogParent_(dialogParent) {}
+    : nodes_(std::move(nodes)), files_(files), log_(log), dialogs_(dialogs), dialogParent_(dialogParent) {}
 
 bool UnitRoster::add(const QString& typed) {
     if (const QString refusal = addressRefusal(typed); !refusal.isEmpty()) {
@@ -39,7 +37,7 @@ bool UnitRoster::add(const QString& typed) {
         return false;
     }
     const int address = typedAddress(typed).address;
-    if (workspace_.unitNode(address)) {
+    if (nodes_.has(address)) {
         log_.log(kLogError, QStringLiteral("Невозможно создать TVR с адресом ") + QString::number(address) +
                                 QStringLiteral(". TVR с таким адресом уже существует!"));
         dialogs_.message(dialogParent_, kCaption, QStringLiteral("TVR с таким адресом уже существует!"),
@@ -54,7 +52,7 @@ bool UnitRoster::add(const QString& typed) {
                          platform::Icon::Error);
         return false;
     }
-    workspace_.addUnitNode(address);
+    nodes_.add(address);
     return true;
 }
 
@@ -62,14 +60,13 @@ void UnitRoster::removeChosen() {
     if (dialogs_.message(dialogParent_, kCaption, QStringLiteral("Вы действительно хотите удалить TVR из системы?"),
                          platform::Icon::Information, platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    QTreeWidgetItem* node = workspace_.tree()->currentItem();
-    const auto address = workspace_.currentUnit();
-    if (!node || !address || !unitOfCaption(node->text(0))) return;
+    const auto address = nodes_.chosenUnitNode();
+    if (!address) return;
     // A file that could not be moved would bring the unit back at the next start: the
     // node stays with it (the operator has been told why).
     if (!files_.BackupSettingsFile(*address) && files_.exists(*address)) return;
-    workspace_.removeNode(node);
-    workspace_.chooseNode(workspace_.veldarNode());
+    nodes_.remove(*address);
+    nodes_.chooseRoot();
 }
 
 }  // namespace veldar

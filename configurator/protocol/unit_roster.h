@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_hooks.h"
+
 #include <QString>
 
 class QWidget;
@@ -12,13 +14,12 @@ namespace veldar {
 
 class EventLog;
 class Readwritesettingsfile;
-class Workspace;
 
 // The units the operator adds and removes by hand: a unit is known while it has a node in
 // the tree, and stays known across runs while it has a settings image file.
 class UnitRoster {
 public:
-    UnitRoster(Workspace& workspace, Readwritesettingsfile& files, EventLog& log, platform::Dialogs& dialogs,
+    UnitRoster(UnitNodes nodes, Readwritesettingsfile& files, EventLog& log, platform::Dialogs& dialogs,
                QWidget* dialogParent);
 
     // "Добавить" of `TfrmAddTVR` with the typed address; true when the unit was added.
@@ -28,7 +29,7 @@ public:
     void removeChosen();
 
 private:
-    Workspace& workspace_;
+    UnitNodes nodes_;
     Readwritesettingsfile& files_;
     EventLog& log_;
     platform::Dialogs& dialogs_;

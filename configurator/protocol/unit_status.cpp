@@ -5,11 +5,8 @@
 #include "presence.h"
 #include "version_record.h"
 
-#include "configurator/app/common_settings_page.h"
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
-#include "configurator/app/unit_page.h"
-#include "configurator/app/workspace.h"
 #include "configurator/link/sender.h"
 
 #include "platform/timing/timer.h"
@@ -21,25 +18,24 @@ constexpr std::uint8_t kCMD81 = 81;
 
 }  // namespace
 
-UnitStatus::UnitStatus(Sender& sender, Dispatcher& dispatcher, Presence& presence, Workspace& workspace,
-                       UnitPage& page, CommonSettingsPage& commonSettings, EventLog& log,
+UnitStatus::UnitStatus(Sender& sender, Dispatcher& dispatcher, Presence& presence, WindowHold window,
+                       std::function<std::optional<int>()> currentUnit, EventLog& log,
                        platform::Scheduler& scheduler, const WaitSurroundings& surroundings,
                        platform::Timer& focusTree)
     : sender_(sender),
       presence_(presence),
-      workspace_(workspace),
-      page_(page),
-      commonSettings_(commonSettings),
+      window_(std::move(window)),
+      currentUnit_(std::move(currentUnit)),
       log_(log),
       focusTree_(focusTree),
       TimerWaitAnsewerCMD81(waits::kCMD81, scheduler, surroundings,
                             {[this] {
-                                 if (const auto address = workspace_.currentUnit())
+                                 if (const auto address = currentUnit_())
                                      sender_.sendRequest(static_cast<std::uint8_t>(*address), kCMD81);
                              },
                              [this] {
                                  gasPressurePending_ = false;
-                                 page_.showVersionUnknown();
+                                 if (display_.showVersionUnknown) display_.showVersionUnknown();
                              },
                              {}}) {
     dispatcher.route(kCMD81, [this](const Answer& a) { versionAnswer(a); });
@@ -53,7 +49,7 @@ void UnitStatus::askVersion(int address) {
     gasPressurePending_ = false;
     sender_.sendRequest(static_cast<std::uint8_t>(address), kCMD81);
     TimerWaitAnsewerCMD81.start();
-    workspace_.hold();
+    window_.hold();
 }
 
 void UnitStatus::askGasPressureTab(int address) {
@@ -65,11 +61,11 @@ void UnitStatus::versionAnswer(const Answer& a) {
     const QByteArray data = a.data();
     if (gasPressurePending_) {
         gasPressurePending_ = false;
-        commonSettings_.setGasPressureShown(firmwareVersion(data) == kGasPressureVersion);
+        if (showGasPressureTab_) showGasPressureTab_(firmwareVersion(data) == kGasPressureVersion);
         return;
     }
     TimerWaitAnsewerCMD81.answered();
-    if (const auto shown = versionDisplay(a.address, data)) page_.showVersion(*shown);
+    if (const auto shown = versionDisplay(a.address, data); shown && display_.showVersion) display_.showVersion(*shown);
     presence_.ask(a.address);
     statusPending_ = true;
 }
@@ -77,14 +73,14 @@ void UnitStatus::versionAnswer(const Answer& a) {
 void UnitStatus::statusAnswer(const Answer& a) {
     statusPending_ = false;
     const QByteArray data = a.data();
-    if (!data.isEmpty()) page_.showPolling(static_cast<std::uint8_t>(data[0]));
-    workspace_.release();
+    if (!data.isEmpty() && display_.showPolling) display_.showPolling(static_cast<std::uint8_t>(data[0]));
+    window_.release();
     focusTree_.start();
 }
 
 void UnitStatus::statusUnanswered() {
     statusPending_ = false;
-    workspace_.release();
+    window_.release();
     log_.log(kLogError, QStringLiteral("Нет ответа от TVR на сообщение CMD50."));
 }
 

@@ -318,19 +318,34 @@ TEST(Dispatcher, OwnersGetTheirAnswersWithTheCurrentUnitAndChannel) {
                          QStringLiteral("Датчик VLK")});
     app.expectBox(QStringLiteral("TVR ответил на сообщение CMD51."));
     app.advance(kAnswerMs);
+    // A code no part of the program owns, answered by unit 121.
     std::vector<veldar::Answer> got;
-    app.main().dispatcher().route(51, [&](const veldar::Answer& a) { got.push_back(a); });
+    ASSERT_TRUE(app.main().dispatcher().route(99, [&](const veldar::Answer& a) { got.push_back(a); }));
 
-    app.main().sender().sendRequest(121, 51, std::uint8_t{0x05});
+    app.wire().send(onWire(121, 99, QByteArray(1, '\x05')));
     app.advance(kAnswerMs);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].address, 121);
-    EXPECT_EQ(got[0].command, 51);
+    EXPECT_EQ(got[0].command, 99);
     EXPECT_EQ(got[0].data(), QByteArray(1, '\x05'));
     EXPECT_EQ(got[0].frame.size(), 4);
     EXPECT_EQ(got[0].context.address, 101);
     EXPECT_EQ(got[0].context.channelIndex, 2);
-    EXPECT_EQ(app.logLinesContaining(answered(121, 51)), 1) << "logged before the owner runs";
+    EXPECT_EQ(app.logLinesContaining(answered(121, 99)), 1) << "logged before the owner runs";
+}
+
+TEST(Dispatcher, ASecondOwnerOfACommandIsRefusedAndTheFirstKeepsIt) {
+    ConfiguratorUnderTest app;
+    app.units({101});
+    app.startConnected();
+    std::vector<int> first;
+    ASSERT_TRUE(app.main().dispatcher().route(99, [&](const veldar::Answer& a) { first.push_back(a.address); }));
+    // In a debug build the wiring fault stops the program where it happens.
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(app.main().dispatcher().route(99, [](const veldar::Answer&) {})),
+                       "a second owner of a command code");
+    app.wire().send(onWire(101, 99));
+    app.advance(kAnswerMs);
+    EXPECT_EQ(first, std::vector<int>{101});
 }
 
 TEST(GeneralTimer, AnUnansweredRequestIsReportedOnceAfterTheStoredTimeout) {

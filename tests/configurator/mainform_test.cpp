@@ -175,7 +175,7 @@ TEST(MainForm, AnUnwritableDataFolderIsReportedAndTheProgramGoesOn) {
 TEST(MainForm, TheSensorPageHasTwentyFiveConstantRowsAtTheirPlaces) {
     ConfiguratorUnderTest app;
     app.start();
-    veldar::ConstantRows* rows = app.main().sensorPage().constantRows();
+    veldar::ConstantRows* rows = app.page<veldar::SensorPage>().constantRows();
     EXPECT_EQ(rows->objectName(), QStringLiteral("ScrollBox1"));
     EXPECT_EQ(rows->label(0)->text(), QStringLiteral("Адрес датчика"));
     EXPECT_EQ(rows->label(24)->text(), QStringLiteral("Уставка пар, кг/м3"));

@@ -1,5 +1,5 @@
 // The regime and liquid dialogs of the sensor page, clicked as the operator clicks them.
-#include "configurator/units/units_app.h"
+#include "configurator/support/units_app.h"
 #include "support/widgets.h"
 
 #include "configurator/app/mainform.h"
@@ -38,7 +38,7 @@ protected:
         app.choose(sensorNode(1));
     }
 
-    ConstantRows& rows() { return *app.main().sensorPage().constantRows(); }
+    ConstantRows& rows() { return *app.page<veldar::SensorPage>().constantRows(); }
     QWidget* regimeDialog() { return app.window(QStringLiteral("TfrmSetSensorRegime")); }
     QWidget* liquidDialog() { return app.window(QStringLiteral("TfrmSetLiquidType")); }
     bool checked(QWidget* dialog, const QString& button) {

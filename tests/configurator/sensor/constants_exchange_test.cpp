@@ -1,7 +1,8 @@
 // The sensor page against tvr-sim: opening it, "Запись", "Чтение", "Проверка сигнатур", the
 // unit's refusal, answers the program cannot take, and CMD51 when the page opens.
 #include "configurator/link_support.h"
-#include "configurator/units/units_app.h"
+#include "configurator/support/block_page_suite.h"
+#include "configurator/support/units_app.h"
 #include "support/widgets.h"
 
 #include "configurator/app/mainform.h"
@@ -71,7 +72,7 @@ struct SensorPageApp {
         app.choose(kSensor3);
         app.advance(kExchangeMs);
     }
-    ConstantRows& rows() { return *app.main().sensorPage().constantRows(); }
+    ConstantRows& rows() { return *app.page<veldar::SensorPage>().constantRows(); }
     QString row(int r) { return rows().edit(r)->text(); }
     void typeRow(int r, const QString& text) {
         QLineEdit* edit = rows().edit(r);
@@ -91,9 +92,10 @@ struct SensorPageApp {
         memory.replace(kBlock3, block.size(), block);
         ASSERT_TRUE(app.unit(101).setMemory(memory));
     }
-    // The block the page shows, as the file keeps it.
-    QByteArray pageBlock() {
-        return encodeChannelConstants(rows().texts(), app.main().decimalSeparator()).bytes + QByteArray(44, char(0xFF));
+    // The block the page shows over `base`, as the file keeps it.
+    QByteArray pageBlock(const QByteArray& base) {
+        return encodeChannelConstants(rows().texts(), app.main().decimalSeparator(), base).bytes +
+               QByteArray(44, char(0xFF));
     }
 
     UnitsApp app;
@@ -162,8 +164,9 @@ TEST(SensorPage, OfflineTheFileIsShownAndNothingIsSent) {
 
 TEST(SensorPage, WritingSavesSendsAndThenTheSignatureMatches) {
     SensorOnLine s;
-    // The unit holds values the page has no rows for, and the page is what is signed.
-    s.app.expectBox(QStringLiteral("Сигнатура не совпадает"));
+    const QByteArray before = s.fileBlock();
+    // The page signs what the file holds, values without a row included.
+    s.app.expectBox(QStringLiteral("Сигнатура совпадает"));
     s.click("btnCheckSignatures");
 
     s.typeRow(0, QStringLiteral("300"));
@@ -172,7 +175,7 @@ TEST(SensorPage, WritingSavesSendsAndThenTheSignatureMatches) {
     s.app.expectBox(kWritten);
     s.click("btnWriteConstToBO");
     const QByteArray saved = s.fileBlock();
-    EXPECT_EQ(saved, s.pageBlock());
+    EXPECT_EQ(saved, s.pageBlock(before));
     EXPECT_EQ(static_cast<std::uint8_t>(saved[0]), 44);
     EXPECT_EQ(saved.mid(58, 2), QByteArray::fromHex("FFFB"));
     EXPECT_EQ(s.unitBlock(), saved.left(kChannelConstantsBytes));
@@ -183,7 +186,7 @@ TEST(SensorPage, WritingSavesSendsAndThenTheSignatureMatches) {
     s.app.expectBox(QStringLiteral("Сигнатура совпадает"));
     s.click("btnCheckSignatures");
     EXPECT_EQ(s.app.sent(101, 55, kChannel3), 2);
-    EXPECT_EQ(s.app.logLinesContaining(QStringLiteral("Совпадение сигнатур настроек канала 3 TVR (101)")), 1);
+    EXPECT_EQ(s.app.logLinesContaining(QStringLiteral("Совпадение сигнатур настроек канала 3 TVR (101)")), 2);
 }
 
 TEST(SensorPage, NoToTheWriteQuestionSavesAndSendsNothing) {
@@ -211,7 +214,7 @@ TEST(SensorPage, ARowThatIsNotANumberStopsWriteAndSignatureBeforeAnythingIsSaved
     EXPECT_EQ(s.app.wire().written(), written);
 }
 
-TEST(SensorPage, AReadBlockKeptGoesIntoTheFileAsThePageShowsIt) {
+TEST(SensorPage, AReadBlockKeptGoesIntoTheFileExactlyAsTheUnitSentIt) {
     SensorOnLine s;
     s.setUnitBlock(otherBlock());
     s.app.expectBox(kReceived);
@@ -224,8 +227,8 @@ TEST(SensorPage, AReadBlockKeptGoesIntoTheFileAsThePageShowsIt) {
     EXPECT_EQ(s.row(kLiquidRow), QStringLiteral("Бутан"));
     EXPECT_EQ(s.row(16), QStringLiteral("-5"));
     EXPECT_EQ(hiddenRows(s.rows()), (std::vector<int>{11, 13, 14, 15, 16, 20, 24}));
-    EXPECT_EQ(s.fileBlock(), s.pageBlock());
-    EXPECT_EQ(s.fileBlock().left(5), otherBlock().left(5));
+    EXPECT_EQ(s.fileBlock(), otherBlock() + QByteArray(44, char(0xFF)));
+    EXPECT_EQ(s.fileBlock(), s.pageBlock(s.fileBlock()));
 }
 
 TEST(SensorPage, AReadBlockNotKeptLeavesTheFileAndThePageShowsItAgain) {
@@ -270,8 +273,8 @@ TEST(SensorPage, AnUnknownRegimeReadAfterTheDensityMeterShowsTheFirstTwentyOneRo
     EXPECT_EQ(hiddenRows(s.rows()), (std::vector<int>{21, 22, 23}));
     for (int row = 0; row <= 20; ++row) EXPECT_EQ(s.rows().edit(row)->y(), 13 + 24 * row) << row;
     EXPECT_EQ(s.rows().edit(24)->y(), 13 + 24 * 9);
-    // Kept as the page shows it: no regime.
-    EXPECT_EQ(s.fileBlock()[3], char(0x00));
+    // Kept as the unit sent it: a regime the program does not know stays.
+    EXPECT_EQ(s.fileBlock()[3], char(0x55));
 }
 
 namespace {
@@ -332,14 +335,15 @@ TEST(SensorPage, AKeptBlockGoesToTheChannelTheAnswerNames) {
     s.app.answerBox(kKeepQuestion, platform::Answer::Yes);
     s.say(54, QByteArray(1, char(4)) + otherBlock());
     const QByteArray kept = s.app.settingsFileContent(101);
-    EXPECT_EQ(kept.mid(image::constantsOffset(5), image::kBlockSize), s.pageBlock());
+    EXPECT_EQ(kept.mid(image::constantsOffset(5), image::kBlockSize), otherBlock() + QByteArray(44, char(0xFF)));
     EXPECT_EQ(kept.left(image::constantsOffset(5)), file.left(image::constantsOffset(5)));
     EXPECT_EQ(kept.mid(image::constantsOffset(6)), file.mid(image::constantsOffset(6)));
 }
 
 TEST(SensorPage, OpeningThePageSetsTheSignatureItIsComparedWith) {
     SensorOnRecordingLine s;
-    const QByteArray page = encodeChannelConstants(s.rows().texts(), s.app.main().decimalSeparator()).bytes;
+    const QByteArray page =
+        encodeChannelConstants(s.rows().texts(), s.app.main().decimalSeparator(), s.fileBlock()).bytes;
     const std::uint16_t signature = SignatureCrc(page);
     s.app.expectBox(QStringLiteral("Сигнатура совпадает"));
     s.say(55, kChannel3 + QByteArray(1, char(signature >> 8)) + QByteArray(1, char(signature & 0xFF)));
@@ -350,4 +354,41 @@ TEST(ChannelPollingText, TheAnswerNamesEveryPolledChannel) {
     EXPECT_EQ(pollingAnswerLogText(0), QStringLiteral("TVR ответил на сообщение CMD51. TVR не опрашивает имерительные каналы "));
     EXPECT_EQ(pollingAnswerLogText(0x05), QStringLiteral("TVR ответил на сообщение CMD51. TVR опрашивает канал  1  3 "));
     EXPECT_EQ(pollingAnswerLogText(0x80), QStringLiteral("TVR ответил на сообщение CMD51. TVR опрашивает канал  8 "));
+}
+
+namespace {
+
+pagetest::BlockPageCase sensorConstants() {
+    pagetest::BlockPageCase c;
+    c.name = "SensorConstants";
+    c.node = {QStringLiteral("Измерительные каналы"), QStringLiteral("Канал 3"), QStringLiteral("Датчик VLK")};
+    c.openBoxes = {kPolled};
+    c.writeButton = QStringLiteral("btnWriteConstToBO");
+    c.readButton = QStringLiteral("btnReadConstFromBO");
+    c.signatureButton = QStringLiteral("btnCheckSignatures");
+    c.writeCommand = 53;
+    c.fileOffset = kBlock3;
+    c.fileSize = image::kBlockSize;
+    c.onLine = [](const QByteArray& fileBlock) { return fileBlock.left(kChannelConstantsBytes); };
+    c.writeQuestion = kWriteQuestion;
+    c.writtenMessage = kWritten;
+    c.receivedMessage = kReceived;
+    c.keepQuestion = kKeepQuestion;
+    c.otherBlock = otherBlock();
+    c.editField = [](pagetest::PageApp& app) {
+        QLineEdit* edit = app.page<SensorPage>().constantRows()->edit(kAddressRow);
+        const QString next = edit->text() == QStringLiteral("7") ? QStringLiteral("8") : QStringLiteral("7");
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, next);
+    };
+    c.refuse = [](tvrsim::Unit& unit) { unit.setRefusesConstants(true); };
+    c.refusalMessage = kRefused;
+    return c;
+}
+
+}  // namespace
+
+namespace pagetest {
+INSTANTIATE_TEST_SUITE_P(SensorConstants, BlockPage, ::testing::Values(sensorConstants()), blockPageName);
 }

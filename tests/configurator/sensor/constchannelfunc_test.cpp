@@ -43,19 +43,45 @@ TEST(ChannelConstants, TheDefaultBlockShowsItsValuesWithTheLocaleSeparator) {
     EXPECT_EQ(decodeChannelConstants(kDefaultBlock, QLatin1Char('.'))->at(8), QStringLiteral("215.5"));
 }
 
-TEST(ChannelConstants, ReEncodingTheDefaultPageZeroesExactlyTheValuesWithoutARow) {
-    const EncodedConstants encoded = encodeChannelConstants(defaultRows(), kComma);
-    ASSERT_TRUE(encoded.ok());
-    ASSERT_EQ(encoded.bytes.size(), kChannelConstantsBytes);
+TEST(ChannelConstants, ReEncodingAPageOverItsBlockGivesTheBlockAndWithoutOneZeroesTheValuesWithoutARow) {
+    EXPECT_EQ(encodeChannelConstants(defaultRows(), kComma, kDefaultBlock).bytes, kDefaultBlock.left(kChannelConstantsBytes));
+
+    const EncodedConstants alone = encodeChannelConstants(defaultRows(), kComma);
+    ASSERT_TRUE(alone.ok());
+    ASSERT_EQ(alone.bytes.size(), kChannelConstantsBytes);
     const auto before = parseChannelConstants(kDefaultBlock)->values;
-    const auto after = parseChannelConstants(encoded.bytes)->values;
+    const auto after = parseChannelConstants(alone.bytes)->values;
     const std::vector<int> withoutRow{7, 8, 10, 11, 13, 14, 16, 17, 20, 21, 23, 24, 25, 26, 30, 31, 34, 36};
     for (int v = 0; v < kChannelConstantsValues; ++v) {
         const bool zeroed = std::find(withoutRow.begin(), withoutRow.end(), v) != withoutRow.end();
         EXPECT_EQ(after[static_cast<std::size_t>(v)], zeroed ? 0 : before[static_cast<std::size_t>(v)]) << "value " << v;
     }
-    // A block the page itself wrote comes back byte for byte.
-    EXPECT_EQ(encodeChannelConstants(*decodeChannelConstants(encoded.bytes, kComma), kComma).bytes, encoded.bytes);
+}
+
+TEST(ChannelConstants, ACodeThePageCanOnlyCallUnknownStaysAsTheBlockHadIt) {
+    const struct {
+        const char* label;
+        std::uint16_t base;  // value 2 of the block the rows were shown from
+        const char* regime;
+        const char* liquid;
+        std::uint16_t encoded;
+    } cases[] = {
+        {"unknown regime and liquid", 0x5542, "Режим работы неопределен", "Не определен", 0x5542},
+        {"unknown regime, known liquid", 0x5503, "Режим работы неопределен", "Смесь 80", 0x5503},
+        {"a regime chosen over an unknown one", 0x5542, "Одноэлектродный датчик VLK-2R", "Не определен", 0x9142},
+        {"the density meter takes no liquid", 0x5542, "Плотномер", "Не определен", 0x0900},
+        {"unknown text over a known code", 0xD101, "Режим работы неопределен", "Не определен", 0x0000},
+    };
+    for (const auto& c : cases) {
+        QByteArray base = kDefaultBlock;
+        base[3] = static_cast<char>(c.base >> 8);
+        base[4] = static_cast<char>(c.base & 0xFF);
+        ConstantRowTexts rows = defaultRows();
+        rows[kRegimeRow] = QString::fromUtf8(c.regime);
+        rows[kLiquidRow] = QString::fromUtf8(c.liquid);
+        const QByteArray bytes = encodeChannelConstants(rows, kComma, base).bytes;
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[3]) << 8 | static_cast<std::uint8_t>(bytes[4]), c.encoded) << c.label;
+    }
 }
 
 TEST(ChannelConstants, RowsGoIntoTheirFieldsKeepingTheLowBits) {

@@ -35,6 +35,8 @@ ConfiguratorUnderTest::~ConfiguratorUnderTest() {
         ADD_FAILURE() << dialogs_.unansweredScript() << " expected box(es) never shown";
 }
 
+QWidget* ConfiguratorUnderTest::mainWidget() { return &main(); }
+
 void ConfiguratorUnderTest::setSetting(const QString& name, const QString& value) {
     registry_.writeString(veldar::Settings::kKey, name, value);
 }

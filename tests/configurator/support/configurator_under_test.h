@@ -22,8 +22,10 @@
 #include <QColor>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -121,6 +123,13 @@ public:
     bool menuChecked(const QString& item);
 
     void chooseNode(const QString& caption);
+    // The workspace page (or other window part) of this class.
+    template <typename P>
+    P& page() {
+        P* p = mainWidget()->findChild<P*>();
+        if (!p) throw std::logic_error("no such page");
+        return *p;
+    }
     QString statusPanel(int panel);
 
     QStringList logLines();
@@ -134,6 +143,7 @@ public:
 
 private:
     static bool reachable(QAction* action);
+    QWidget* mainWidget();
 
     QTemporaryDir dir_;
     platform::VirtualScheduler scheduler_;

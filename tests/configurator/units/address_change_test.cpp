@@ -1,6 +1,6 @@
 // Changing a unit's address against tvr-sim: refusals, the check of the new address, the
 // successful change, and a unit that does not answer CMD82.
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/mainform.h"
 #include "configurator/app/workspace.h"

@@ -1,9 +1,9 @@
 // Finding units on the line against tvr-sim: the search with and without notification,
 // cancelling it, and detecting the address of the one unit on the line.
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/mainform.h"
-#include "configurator/protocol/progressbar.h"
+#include "configurator/app/progressbar.h"
 #include "configurator/protocol/searchtvrprogress.h"
 #include "configurator/protocol/searchtvrsettings.h"
 

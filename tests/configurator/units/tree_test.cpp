@@ -1,10 +1,11 @@
 // The project tree: the rebuild after login, nodes, titles, pages, the pop-up menu, and adding
 // and removing units by hand.
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/caption_page.h"
 #include "configurator/app/log_line.h"
 #include "configurator/app/mainform.h"
+#include "configurator/app/calendar_page.h"
 #include "configurator/app/navigation.h"
 #include "configurator/app/sensor_page.h"
 #include "configurator/app/workspace.h"
@@ -171,7 +172,8 @@ TEST(ProjectTree, TheClockRunsOnlyOnTheCalendarPageAndEveryPageStopsChannelPolli
     app.putSettingsFile(101);
     app.setSetting(QStringLiteral("Offline"), QStringLiteral("Y"));
     app.startLoggedIn();
-    QCheckBox* polling = app.main().sensorPage().channelQuery();
+    auto* polling = testsupport::find<QCheckBox>(&app.main(), QStringLiteral("chkChannelQueryEnabled"));
+    auto& calendarPage = app.page<veldar::CalendarPage>();
     const QString unit = QStringLiteral("TVR (101)");
     const QList<QStringList> paths = {
         {unit, QStringLiteral("Календарь")},
@@ -182,14 +184,15 @@ TEST(ProjectTree, TheClockRunsOnlyOnTheCalendarPageAndEveryPageStopsChannelPolli
         {unit, QStringLiteral("Календарь")},
         {},
     };
+    // The box can be checked only while its page is shown.
     for (const QStringList& path : paths) {
-        polling->setChecked(true);
         app.choose(path);
         const bool calendar = path.size() == 2 && path[1] == QStringLiteral("Календарь");
-        EXPECT_EQ(app.main().dateTimeTimer().enabled(), calendar) << path.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(calendarPage.dateTimeTimer().enabled(), calendar) << path.join(QLatin1Char('/')).toStdString();
         EXPECT_FALSE(polling->isChecked()) << path.join(QLatin1Char('/')).toStdString();
+        if (app.shownPage() == QStringLiteral("PanelSensorSettings")) polling->setChecked(true);
     }
-    EXPECT_EQ(app.main().dateTimeTimer().interval(), 1000);
+    EXPECT_EQ(calendarPage.dateTimeTimer().interval(), 1000);
 }
 
 TEST(ProjectTree, ThePopupOffersAddingOnVeldarRemovingOnAUnitAndNothingElsewhere) {

@@ -1,7 +1,7 @@
 // The unit page against tvr-sim: the version record (CMD81), then the polling state
 // (CMD50), the window held meanwhile; lost answers, a silent unit, and the vapour pressure
 // tab of "Общие настройки", and the shared handling of page signature answers.
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/common_settings_page.h"
 #include "configurator/app/mainform.h"
@@ -141,7 +141,7 @@ TEST(UnitPage, TheVapourPressureTabIsOfferedForFirmwareVersionSixtyOnly) {
         EXPECT_TRUE(app.windowReleased()) << "nothing but the general timer watches this request";
         EXPECT_TRUE(app.main().unitStatus().gasPressureDecisionPending());
         app.advance(3000);
-        EXPECT_EQ(app.main().commonSettingsPage().gasPressureShown(), version == 60);
+        EXPECT_EQ(app.page<veldar::CommonSettingsPage>().gasPressureShown(), version == 60);
         EXPECT_FALSE(app.main().unitStatus().gasPressureDecisionPending());
         EXPECT_EQ(app.sent(101, 81), 1);
         EXPECT_EQ(app.sent(101, 50), 0) << "the decision is all the answer is for";

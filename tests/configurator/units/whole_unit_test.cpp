@@ -1,11 +1,11 @@
 // Whole-unit read, write and signature against tvr-sim: every image page once, lost answers
 // and their resends, giving up, a file that cannot be read, and the whole-image signature.
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/mainform.h"
 #include "configurator/image/default_settings.h"
 #include "configurator/image/image_layout.h"
-#include "configurator/protocol/progressbar.h"
+#include "configurator/app/progressbar.h"
 
 #include "platform/fs/files.h"
 

@@ -1,4 +1,4 @@
-#include "units_app.h"
+#include "configurator/support/units_app.h"
 
 #include "configurator/app/mainform.h"
 #include "configurator/app/settings.h"

@@ -2,7 +2,7 @@
 
 // ConfigVELDAR with its settings folder in the test's folder, and what the unit tests look
 // at: settings image files, backups and tree nodes by their path.
-#include "configurator/support/configurator_under_test.h"
+#include "configurator_under_test.h"
 
 #include "simulators/tvr/unit.h"
 

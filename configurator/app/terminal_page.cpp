@@ -1,7 +1,7 @@
 #include "terminal_page.h"
 
-#include "line_parameters.h"
-#include "terminal.h"
+#include "configurator/link/line_parameters.h"
+#include "configurator/link/terminal.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 namespace veldar {
 
 TerminalPage::TerminalPage(Terminal& terminal, QWidget* parent)
-    : QWidget(parent),
+    : WorkspacePage(parent),
       terminal_(terminal),
       COMMText(new QComboBox),
       cbBaudRate(new QComboBox),
@@ -51,7 +51,7 @@ TerminalPage::TerminalPage(Terminal& terminal, QWidget* parent)
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
 }
 
-void TerminalPage::fill() {
+void TerminalPage::open(const UnitContext&) {
     const Terminal::Choice stored = terminal_.stored();
     COMMText->setCurrentIndex(stored.portIndex);
     cbBaudRate->setCurrentIndex(stored.baudIndex);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "workspace_page.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,13 +11,13 @@ namespace veldar {
 class Terminal;
 
 // The "Терминал" page `PanelRSSettings`: port, baud rate and answer time-out.
-class TerminalPage : public QWidget {
+class TerminalPage : public WorkspacePage {
     Q_OBJECT
 public:
     TerminalPage(Terminal& terminal, QWidget* parent = nullptr);
 
-    // Shows the stored choice; called when the page's node is chosen.
-    void fill();
+    // Shows the stored choice.
+    void open(const UnitContext& context) override;
 
 private:
     void BtnOkClick();

@@ -1,0 +1,131 @@
+#include "block_page_suite.h"
+
+#include "configurator/app/navigation.h"
+#include "configurator/image/default_settings.h"
+
+namespace pagetest {
+namespace {
+
+const QString kMatch = QStringLiteral("Сигнатура совпадает");
+const QString kMismatch = QStringLiteral("Сигнатура не совпадает");
+
+// The unit on the line and its page open.
+struct OnThePage {
+    explicit OnThePage(const BlockPageCase& c) : c(c) {
+        app.startOnLine();
+        open();
+    }
+    void open() {
+        for (const QString& box : c.openBoxes) app.expectBox(box);
+        app.open(c.node);
+    }
+    QByteArray file() const { return app.fileBlock(c.fileOffset, c.fileSize); }
+    // The unit's block, as long as the part of the file's block it holds.
+    QByteArray unit(const QByteArray& fileBlock) {
+        return app.unitBlock(c.fileOffset, static_cast<int>(c.onLine(fileBlock).size()));
+    }
+    int writes() {
+        return static_cast<int>(app.wire().written().count(
+            QByteArray(":") + QByteArray::number(kUnit, 16).toUpper() +
+            QByteArray::number(c.writeCommand, 16).toUpper().rightJustified(2, '0')));
+    }
+    void write() {
+        app.answerBox(c.writeQuestion, platform::Answer::Yes);
+        app.expectBox(c.writtenMessage);
+        app.press(c.writeButton);
+    }
+    void read(platform::Answer keep) {
+        if (!c.readQuestion.isEmpty()) app.answerBox(c.readQuestion, platform::Answer::Yes);
+        app.expectBox(c.receivedMessage);
+        app.answerBox(c.keepQuestion, keep);
+        app.press(c.readButton);
+    }
+    void signature(const QString& expected) {
+        app.expectBox(expected);
+        app.press(c.signatureButton);
+    }
+
+    const BlockPageCase& c;
+    PageApp app;
+};
+
+}  // namespace
+
+std::string blockPageName(const ::testing::TestParamInfo<BlockPageCase>& info) { return info.param.name; }
+
+void PrintTo(const BlockPageCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(BlockPage, NoToTheWriteQuestionSavesAndSendsNothing) {
+    OnThePage p(GetParam());
+    const QByteArray before = p.app.settingsFileContent(kUnit);
+    GetParam().editField(p.app);
+    p.app.answerBox(GetParam().writeQuestion, platform::Answer::No);
+    p.app.press(GetParam().writeButton);
+    EXPECT_EQ(p.app.settingsFileContent(kUnit), before);
+    EXPECT_EQ(p.writes(), 0);
+}
+
+TEST_P(BlockPage, AWrittenBlockIsTheFilesAndTheUnitsAndItsSignatureMatchesUntilAnEdit) {
+    OnThePage p(GetParam());
+    GetParam().editField(p.app);
+    p.write();
+    const QByteArray file = p.file();
+    EXPECT_NE(file, veldar::builtInDefaultSettings().mid(GetParam().fileOffset, GetParam().fileSize))
+        << "the edit was not saved";
+    EXPECT_EQ(p.unit(file), GetParam().onLine(file));
+    EXPECT_EQ(p.writes(), 1);
+    p.signature(kMatch);
+    GetParam().editField(p.app);
+    p.signature(kMismatch);
+}
+
+TEST_P(BlockPage, AReadKeptStoresExactlyWhatTheUnitSentAndKeepsTheRestOfTheFilesBlock) {
+    OnThePage p(GetParam());
+    const QByteArray before = p.file();
+    p.app.setUnitBlock(GetParam().fileOffset, GetParam().otherBlock);
+    p.read(platform::Answer::Yes);
+    const QByteArray kept = p.file();
+    const QByteArray line = GetParam().onLine(kept);
+    EXPECT_EQ(line, GetParam().otherBlock.left(line.size()));
+    EXPECT_EQ(kept.mid(line.size()), before.mid(line.size()));
+    p.signature(kMatch);
+}
+
+TEST_P(BlockPage, AReadNotKeptLeavesTheFileAndThePageShowsItAgain) {
+    OnThePage p(GetParam());
+    const QByteArray before = p.app.settingsFileContent(kUnit);
+    p.app.setUnitBlock(GetParam().fileOffset, GetParam().otherBlock);
+    p.read(platform::Answer::No);
+    EXPECT_EQ(p.app.settingsFileContent(kUnit), before);
+    // What the page shows goes back to the unit unchanged.
+    p.write();
+    const QByteArray file = before.mid(GetParam().fileOffset, GetParam().fileSize);
+    EXPECT_EQ(p.unit(file), GetParam().onLine(file));
+}
+
+TEST_P(BlockPage, AfterAWholeUnitReadThePageMatchesTheUnit) {
+    OnThePage p(GetParam());
+    p.app.setUnitBlock(GetParam().fileOffset, GetParam().otherBlock);
+    p.app.choose({veldar::unitCaption(kUnit)});
+    p.app.advance(kExchangeMs);
+    p.app.answerBox(QStringLiteral("Прочитать все настройки из блока TVR?"), platform::Answer::Yes);
+    p.app.expectBox(QStringLiteral("Настройки считаны и сохранены в файл."));
+    p.app.click(QStringLiteral("btnReadAllSettingsTVR"));
+    // 233 image pages, each after the sender's pause.
+    ASSERT_TRUE(p.app.runUntil([&] { return p.app.windowReleased(); }, 300000));
+    p.open();
+    p.signature(kMatch);
+}
+
+TEST_P(BlockPage, TheUnitRefusingTheWriteIsToldAndTheWriteIsNotReportedDone) {
+    if (!GetParam().refuse) GTEST_SKIP() << "the unit has no refusal for this block";
+    OnThePage p(GetParam());
+    GetParam().refuse(p.app.unit(kUnit));
+    p.app.answerBox(GetParam().writeQuestion, platform::Answer::Yes);
+    p.app.expectBox(GetParam().refusalMessage);
+    p.app.press(GetParam().writeButton);
+    EXPECT_EQ(p.app.lastBox().icon, platform::Icon::Error);
+    EXPECT_FALSE(p.app.dialogs().wasShown(GetParam().writtenMessage));
+}
+
+}  // namespace pagetest

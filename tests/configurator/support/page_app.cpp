@@ -1,0 +1,50 @@
+#include "page_app.h"
+
+#include "support/widgets.h"
+
+#include "configurator/app/mainform.h"
+#include "configurator/app/navigation.h"
+#include "configurator/link/frame.h"
+
+namespace pagetest {
+
+PageApp::PageApp() { putSettingsFile(kUnit); }
+
+void PageApp::startOnLine() { startWithUnits({kUnit}); }
+
+void PageApp::open(const QStringList& belowUnit) {
+    choose(QStringList{veldar::unitCaption(kUnit)} + belowUnit);
+    advance(kExchangeMs);
+}
+
+void PageApp::press(const QString& name) {
+    click(name);
+    advance(kExchangeMs);
+}
+
+bool PageApp::runUntil(const std::function<bool()>& done, std::int64_t maxMs) {
+    return scheduler().advanceUntil(
+        [&] {
+            testsupport::processEvents();
+            return done();
+        },
+        maxMs, 10);
+}
+
+QByteArray PageApp::fileBlock(int offset, int size) const { return settingsFileContent(kUnit).mid(offset, size); }
+
+QByteArray PageApp::unitBlock(int offset, int size) { return unit(kUnit).memory().mid(offset, size); }
+
+void PageApp::setUnitBlock(int offset, const QByteArray& bytes) {
+    QByteArray memory = unit(kUnit).memory();
+    memory.replace(offset, bytes.size(), bytes);
+    ASSERT_TRUE(unit(kUnit).setMemory(memory));
+}
+
+void PageApp::inject(int address, int command, const QByteArray& data) {
+    wire().send(veldar::wireText(
+        veldar::requestFrame(static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(command), data)));
+    advance(kExchangeMs);
+}
+
+}  // namespace pagetest
