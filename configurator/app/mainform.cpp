@@ -27,6 +27,7 @@
 #include "configurator/protocol/searchtvrsettings.h"
 #include "configurator/image/image_layout.h"
 #include "configurator/image/whole_unit.h"
+#include "configurator/config/relay_page.h"
 #include "configurator/measure/channel_polling.h"
 #include "configurator/protocol/address_change.h"
 #include "configurator/protocol/discovery.h"
@@ -198,7 +199,7 @@ void TMainForm::installPages(const PageWindows& windows) {
               }));
     w.addPage(NodeKind::Sensor, new SensorPage(s, *polling_, windows.setSensorRegime, windows.setLiquidType));
     w.addPage(NodeKind::TarTab, new TarTabPage);
-    w.addPage(NodeKind::Relay, new CaptionPage(QStringLiteral("PanelRelaySettings"), [](const UnitContext&) { return QString(); }));
+    w.addPage(NodeKind::Relay, new RelayPage(s));
     w.addPage(NodeKind::Calendar, new CalendarPage(s));
     w.addPage(NodeKind::CommonSettings, new CommonSettingsPage(s, *unitStatus_));
 }

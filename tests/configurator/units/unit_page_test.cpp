@@ -164,14 +164,13 @@ TEST(UnitPage, ATabDecisionNobodyAnsweredDoesNotTakeTheNextUnitPagesVersion) {
     EXPECT_TRUE(app.windowReleased());
 }
 
-// The unit signs its relay block; a page that registers its signature request gets the
-// shared comparison, and a second answer compares against what the first left.
+// The unit signs its relay block; the relay page's signature answers get the shared
+// comparison, and a second answer compares against what the first left.
 TEST(PageSignatures, ARegisteredSignatureAnswerIsComparedLoggedAndShown) {
     UnitsApp app;
     app.putSettingsFile(121);
     app.startWithUnits({121});
     veldar::TMainForm& main = app.main();
-    veldar::routeSignatureAnswers(main.dispatcher(), 70, veldar::SignatureKind::RelayOutputs, main.signatureAnswers());
     main.signatureRegisters().set(veldar::SignatureKind::RelayOutputs,
                                   veldar::SignatureCrc(app.unit(121).memory().mid(11264, 8)));
     app.expectBox(QStringLiteral("Сигнатура совпадает"));
