@@ -57,6 +57,8 @@ QDateTime Unit::clockNow() const {
     return clock_.now().addMSecs(clockOffsetMs_);
 }
 
+void Unit::setClockNow(const QDateTime& at) { clockOffsetMs_ = clock_.now().msecsTo(at); }
+
 std::vector<Answer> Unit::handle(const Frame& request) {
     if (scheduler_.now() < deafUntilMs_ || inLoader()) return {};
     return dispatch(request);
@@ -285,8 +287,7 @@ std::vector<Answer> Unit::setClock(const QByteArray& d) {
     const QDate date(2000 + byteAt(d, 5), byteAt(d, 4), byteAt(d, 3));
     const QTime time(byteAt(d, 2), byteAt(d, 1), byteAt(d, 0));
     if (!date.isValid() || !time.isValid()) return {};
-    const QDateTime wanted(date, time);
-    clockOffsetMs_ = clock_.now().msecsTo(wanted);
+    setClockNow(QDateTime(date, time));
     return {reply(77)};
 }
 

@@ -81,6 +81,8 @@ public:
     std::vector<SensorRecord>& sensors() { return sensors_; }
 
     QDateTime clockNow() const;
+    // Sets the unit's clock, as a unit whose clock has drifted or was set by hand.
+    void setClockNow(const QDateTime& at);
 
 private:
     std::vector<Answer> dispatch(const Frame& request);

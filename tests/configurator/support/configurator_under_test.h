@@ -77,6 +77,8 @@ public:
     void setSetting(const QString& name, const QString& value);
     QString setting(const QString& name);
     void addUser(int id, const veldar::UserRecord& user);
+    // The user's regional settings (a fixed Russian locale unless set).
+    void setLocale(const platform::Locale& locale) { locale_ = locale; }
     // ID 0 with kAdminLogin / kAdminPassword.
     void addAdministrator();
     // The in-process line behind a port name, with a RecordingDevice on it (attach another
