@@ -11,7 +11,7 @@ const QString kMismatch = QStringLiteral("Сигнатура не совпада
 
 // The unit on the line and its page open.
 struct OnThePage {
-    explicit OnThePage(const BlockPageCase& c) : c(c) {
+    explicit OnThePage(const BlockPageCase& page) : c(page) {
         app.startOnLine();
         open();
     }
