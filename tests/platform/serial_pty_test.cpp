@@ -114,6 +114,24 @@ TEST_F(PtyPair, MultiByteReadEndsAtTheIntervalAfterTheLastByte) {
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+TEST_F(PtyPair, WaitingForBytesEndsWhenTheyAreThereOrAtTheTimeoutAndReadsNone) {
+    PosixSerialPort port;
+    ASSERT_EQ(port.openDevice(slavePath, LineSettings{115200}, programmer()), PortError::None);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(port.waitForBytes(1, 30), 0u);
+    EXPECT_GE(clock.elapsed(), 25);
+    deviceSends("KES");
+    clock.restart();
+    EXPECT_EQ(port.waitForBytes(3, 2000), 3u);
+    EXPECT_LT(clock.elapsed(), 1000);
+    // Three of seven: the rest never comes.
+    clock.restart();
+    EXPECT_EQ(port.waitForBytes(7, 40), 3u);
+    EXPECT_GE(clock.elapsed(), 35);
+    EXPECT_EQ(port.bytesWaiting(), 3u);
+}
+
 TEST_F(PtyPair, CountsWaitingBytesAndPurgesThem) {
     PosixSerialPort port;
     ASSERT_EQ(port.openDevice(slavePath, LineSettings{19200}, programmer()), PortError::None);

@@ -77,6 +77,23 @@ TEST_F(WireTest, TheIntervalTimeoutEndsAShortAnswer) {
     EXPECT_LT(clock.now() - start, 200);
 }
 
+TEST_F(WireTest, WaitingForBytesEndsWhenTheyAreThereOrAtTheTimeoutAndReadsNone) {
+    port->open(QStringLiteral("COM1"), LineSettings{9600}, Timeouts{100, 50, 4000, 500, 1500});
+    device.delayMs = 20;
+    write("S");
+    // 5 ms turnaround and 20 ms delay, then 3 bytes of 1.04 ms: the last is there at 28.1 ms.
+    EXPECT_EQ(port->waitForBytes(3, 50), 3u);
+    EXPECT_EQ(clock.now(), 29);
+    EXPECT_EQ(read(3), QByteArray("OK\r"));
+
+    // A fourth byte never comes; what has come stays unread.
+    write("S");
+    EXPECT_EQ(port->waitForBytes(4, 50), 3u);
+    EXPECT_EQ(clock.now(), 79);
+    EXPECT_EQ(port->waitForBytes(1, 50), 3u);
+    EXPECT_EQ(clock.now(), 79);
+}
+
 TEST_F(WireTest, ReadinessFiresWhenBytesArrive) {
     int wakes = 0;
     QByteArray got;
