@@ -90,8 +90,7 @@ private:
     bool LoadHex(QFile& file);
     bool LoadHexFile(const QString& cannotOpen);
     bool LoadEncipheredFile();
-    // The operation failed: failed lamp, "失败" in the status line, out of programming mode.
-    void Fail();
+    class Operation;
     void ReadMemory(CLowIO::Memory memory);
     void VerifyMemory(CLowIO::Memory memory);
 
