@@ -44,6 +44,7 @@ const QString kCannotRead = QStringLiteral("不能读取输入文件         ");
 const QString kCannotOpen = QStringLiteral("不能打开输入文件         ");
 const QString kCannotCreate = QStringLiteral("不能建立输出文件            ");
 const QString kNotHex = QStringLiteral("您指定的文件不是一个有效的 Intel HEX 格式文件!  ");
+const QString kNoData = QStringLiteral("您指定的 Intel HEX 文件中没有数据!  ");
 const QString kBadChecksum = QStringLiteral("Checksum not valid in Intel HEX file\nProceed?");
 const QString kOverwrite = QStringLiteral("%1\n这个文件已经存在.        \n覆盖这个文件吗?       ");
 const QString kFlashTooBigToWrite = QStringLiteral("文件中数据的大小不适合写入该 Flash.  \n是否写入所适合的那部分数据?            ");
@@ -341,6 +342,11 @@ bool CProgrammerDlg::LoadHex(QFile& file) {
         return false;
     }
     const HexLoadResult result = burnet::LoadHex(file, m_image);
+    // Nothing to write: the chip would be erased and the operation pass.
+    if (result.dataBytes == 0) {
+        Message(kNoData);
+        return false;
+    }
     return result.valid || m_ignoreChecksum || Ask(kBadChecksum, Icon::Question);
 }
 

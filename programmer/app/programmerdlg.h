@@ -87,6 +87,8 @@ private:
     // Opens the browse dialog when no file is chosen yet; whether one is chosen then.
     bool HaveFileName();
     bool HaveDevice();
+    // Refuses a file that is not HEX, holds no data, or has bad records the user does not
+    // want to go on with.
     bool LoadHex(QFile& file);
     bool LoadHexFile(const QString& cannotOpen);
     bool LoadEncipheredFile();
