@@ -174,11 +174,11 @@ void InProcessWire::hostWrote(const std::uint8_t* data, std::size_t n) {
     if (device_ && hostHears()) device_->received(bytes);
 }
 
-void InProcessWire::send(const QByteArray& bytes, int delayMs) {
+void InProcessWire::send(const QByteArray& bytes, std::int64_t delayUs) {
     if (!hostHears() || bytes.isEmpty()) return;
     const double byteUs = byteTimeUs();
     double t = static_cast<double>(
-        std::max<std::int64_t>(nowUs() + (turnaroundMs_ + std::max(delayMs, 0)) * 1000LL, lineFreeUs_));
+        std::max<std::int64_t>(nowUs() + turnaroundMs_ * 1000LL + std::max<std::int64_t>(delayUs, 0), lineFreeUs_));
     for (char b : bytes) {
         t += byteUs;
         pending_.push_back(Pending{static_cast<std::int64_t>(std::llround(t)), static_cast<std::uint8_t>(b)});

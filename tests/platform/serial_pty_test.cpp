@@ -253,6 +253,29 @@ TEST(PtyHost, PacesItsBytesAtTheRateTheProgramSet) {
     EXPECT_GE(clock.elapsed(), 80);
 }
 
+// 12 bytes at 1200 baud take 100 ms each way.
+TEST(PtyHost, WithReceivedPacingTheProgramsBytesTakeTheirLineTimeToo) {
+    EchoDevice device;
+    PtyHost host(&device, /*pacing=*/true, /*paceReceived=*/true);
+    ASSERT_TRUE(host.open());
+    PosixSerialPort port;
+    ASSERT_EQ(port.openDevice(host.slavePath(), LineSettings{1200}, Timeouts{10, 0, 1, 0, 1500}), PortError::None);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray request(12, 'x');
+    port.write(reinterpret_cast<const uint8_t*>(request.constData()), static_cast<std::size_t>(request.size()));
+    while (device.heard.isEmpty() && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        ::usleep(200);
+    }
+    EXPECT_GE(clock.elapsed(), 95);
+    EXPECT_EQ(device.heard, request);
+    EXPECT_EQ(readFor(port, 12, 3000), QByteArray(12, 'y'));
+    EXPECT_GE(clock.elapsed(), 195);
+    EXPECT_EQ(host.bytesReceived(), 12);
+    EXPECT_EQ(host.bytesSent(), 12);
+}
+
 TEST(PtyHost, KeepsAStableLinkAndRemovesItAtTheEnd) {
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("ttyVELDAR"));

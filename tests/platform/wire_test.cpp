@@ -13,7 +13,7 @@ public:
     void attach(HostLink* link) override { link_ = link; }
     void received(const QByteArray& bytes) override {
         heard += bytes;
-        if (link_) link_->send(answer, delayMs);
+        if (link_) link_->send(answer, delayMs * 1000LL);
     }
     HostLink* link_ = nullptr;
     QByteArray heard;

@@ -65,8 +65,8 @@ public:
         isp_.received(bytes);
         losing_ = false;
     }
-    void send(const QByteArray& bytes, int delayMs) override {
-        if (!losing_) link_->send(bytes, delayMs);
+    void send(const QByteArray& bytes, std::int64_t delayUs) override {
+        if (!losing_) link_->send(bytes, delayUs);
     }
     int hostBaud() const override { return link_->hostBaud(); }
 
