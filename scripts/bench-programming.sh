@@ -40,10 +40,16 @@ start_simulator() {
 }
 
 # The simulator's closing line: "isp-sim: R bytes received, S bytes sent, P ms of programming".
+# A coprocess started in a command substitution is not reliably waited for, so the line is.
 stop_simulator() {
     kill "$simulator"
+    for _ in $(seq 200); do
+        grep -q "bytes received" "$work/isp-sim.err" && break
+        sleep 0.05
+    done
     wait "$simulator" 2>/dev/null || true
     simulator=
+    grep -q "bytes received" "$work/isp-sim.err" || { echo "isp-sim gave no closing line" >&2; exit 1; }
     awk -v rate="$bytes_per_second" '/bytes received/ { printf("%.3f", ($2 + $5) / rate + $8 / 1000) }' "$work/isp-sim.err"
 }
 
