@@ -200,14 +200,14 @@ std::int64_t PtyHost::transmitDue(std::int64_t now, double perByte) {
 }
 
 void PtyHost::arm(std::int64_t atUs) {
-    itimerspec spec{};
+    itimerspec when{};
     if (atUs != kNothing) {
         // 0 would disarm: a moment already past is due at once.
         const std::int64_t at = std::max<std::int64_t>(atUs, 1);
-        spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
-        spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000) * 1000;
+        when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
+        when.it_value.tv_nsec = static_cast<long>(at % 1'000'000) * 1000;
     }
-    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 }  // namespace platform
