@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     std::vector<HexImage> images{{"128KiB", 128 * 1024, {}}, {"1MiB", 1024 * 1024, {}}};
     for (HexImage& image : images) {
         if (!folder.isValid() || !writeImage(folder.path(), image)) {
-            std::fprintf(stderr, "hex_reader_bench: cannot write the %s file with srec_cat (scripts/deps.sh installs it)\n",
+            std::fprintf(stderr,
+                         "hex_reader_bench: cannot write the %s file with srec_cat (scripts/deps.sh installs it)\n",
                          image.label.c_str());
             return 1;
         }

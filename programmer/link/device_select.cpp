@@ -59,7 +59,6 @@ QByteArray DeviceSelectMessage(const DeviceRow& row, std::uint8_t paramVersion) 
     return m;
 }
 
-
 namespace {
 
 std::vector<const DeviceRow*> offeredRows(const ProgrammerDevices& programmer) {
@@ -77,13 +76,15 @@ std::vector<const DeviceRow*> offeredRows(const ProgrammerDevices& programmer) {
 
 DeviceChoice ChooseDeviceRows(const ProgrammerDevices& programmer, const QString& savedName) {
     DeviceChoice choice;
-    const std::span<const DeviceRow> table = DeviceTable();
+    const DeviceRow* const first = DeviceTable().data();
     for (const DeviceRow* row : offeredRows(programmer))
-        choice.entries.push_back(DeviceListEntry{QString::fromLatin1(row->name), static_cast<std::size_t>(row - table.data())});
+        choice.entries.push_back(
+            DeviceListEntry{QString::fromLatin1(row->name), static_cast<std::size_t>(row - first)});
     // The list sorts regardless of case.
-    std::stable_sort(choice.entries.begin(), choice.entries.end(), [](const DeviceListEntry& a, const DeviceListEntry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(choice.entries.begin(), choice.entries.end(),
+                     [](const DeviceListEntry& a, const DeviceListEntry& b) {
+                         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                     });
     if (choice.entries.empty()) return choice;
     QStringList names;
     for (const DeviceListEntry& e : choice.entries) names << e.name;

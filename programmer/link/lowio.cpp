@@ -190,7 +190,8 @@ std::uint8_t CLowIO::ReadParamVersion() {
 void CLowIO::ReadBlockSupport() {
     const QByteArray reply = readList('b', kBlockSupportLength, false);
     blockSize_ = 0;
-    if (static_cast<std::size_t>(reply.size()) == kBlockSupportLength && reply[0] == 'Y' && static_cast<std::uint8_t>(reply[1]) != 0xFF)
+    if (static_cast<std::size_t>(reply.size()) == kBlockSupportLength && reply[0] == 'Y' &&
+        static_cast<std::uint8_t>(reply[1]) != 0xFF)
         blockSize_ = static_cast<std::uint8_t>(reply[1]) * 256u + static_cast<std::uint8_t>(reply[2]);
 }
 

@@ -99,7 +99,8 @@ TEST(DeviceChoice, TheProgrammersOwnListSortedWithTheSavedDeviceOrTheFirst) {
         const DeviceChoice choice = ChooseDeviceRows(ProgrammerDevices{c.codes, 7, kSerialProgrammer}, c.saved);
         EXPECT_EQ(namesOf(choice), c.names);
         EXPECT_EQ(choice.selected, c.selected);
-        for (const DeviceListEntry& e : choice.entries) EXPECT_EQ(QString::fromLatin1(DeviceTable()[e.row].name), e.name);
+        for (const DeviceListEntry& e : choice.entries)
+            EXPECT_EQ(QString::fromLatin1(DeviceTable()[e.row].name), e.name);
     }
 }
 
@@ -119,7 +120,8 @@ TEST(DeviceChoice, WithoutAListTheVersionAndTheProgrammerTypeChoose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QStringList names = namesOf(ChooseDeviceRows(ProgrammerDevices{QByteArray(), c.version, c.typeMask}, QString()));
+        const ProgrammerDevices programmer{QByteArray(), c.version, c.typeMask};
+        const QStringList names = namesOf(ChooseDeviceRows(programmer, QString()));
         for (const QString& name : c.offered) EXPECT_TRUE(names.contains(name)) << name.toStdString();
         for (const QString& name : c.notOffered) EXPECT_FALSE(names.contains(name)) << name.toStdString();
     }

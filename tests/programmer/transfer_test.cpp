@@ -96,7 +96,8 @@ TEST(ProgramFlash, ABlockCarriesOnlyTheWordsFromTheFirstToTheLastProgrammedByte)
 // The ATmega128's 256-byte page holds two 128-byte blocks: the second follows on without an
 // address; a page, or a block after an erased one, gets its own.
 TEST(ProgramFlash, OneAddressAPageWhenAPageHoldsSeveralBlocks) {
-    const QString block = QStringLiteral("B 00 80 46 ") + QString::fromLatin1(QByteArray(128, '\x5A').toHex(' ').toUpper());
+    const QString block =
+        QStringLiteral("B 00 80 46 ") + QString::fromLatin1(QByteArray(128, '\x5A').toHex(' ').toUpper());
     struct Case {
         bool autoIncrement;
         QStringList commands;
@@ -114,7 +115,8 @@ TEST(ProgramFlash, OneAddressAPageWhenAPageHoldsSeveralBlocks) {
         t.put(0x280, QByteArray(0x80, '\x5A'));
         EXPECT_TRUE(t.io.ProgramFlash(t.image, 0x2FF, 256));
         EXPECT_EQ(t.sent(), c.commands);
-        EXPECT_EQ(t.isp.chip().flash().left(0x300), QByteArray(0x200, '\x5A') + QByteArray(0x80, '\xFF') + QByteArray(0x80, '\x5A'));
+        const QByteArray written = QByteArray(0x200, '\x5A') + QByteArray(0x80, '\xFF') + QByteArray(0x80, '\x5A');
+        EXPECT_EQ(t.isp.chip().flash().left(0x300), written);
     }
 }
 

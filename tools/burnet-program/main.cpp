@@ -54,9 +54,10 @@ protected:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("the programmer's serial device"), QStringLiteral("PATH"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("the target, as Burnet's device list names it"),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("the programmer's serial device"),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("the target, as Burnet's device list names it"), QStringLiteral("NAME"));
     const QCommandLineOption read(QStringLiteral("read"), QStringLiteral("read the flash into FILE instead"));
     parser.addOptions({port, device, read});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Intel HEX file"));
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     image.allocate(row.flashSize);
     if (!parser.isSet(read)) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(fileName + QStringLiteral(": ") + file.errorString());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(fileName + QStringLiteral(": ") + file.errorString());
         if (!burnet::IsHexFile(file)) return fail(fileName + QStringLiteral(" is not a valid Intel HEX file"));
         const burnet::HexLoadResult loaded = burnet::LoadHex(file, image);
         if (!loaded.valid) return fail(fileName + QStringLiteral(" is not a valid Intel HEX file"));
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
     } else {
         const std::uint32_t highest = std::min(image.highestAddress, row.flashSize - 1);
         bytes = highest + 1;
-        ok = io.ChipErase() && io.ProgramFlash(image.bytes, highest, row.pageSize) && io.VerifyFlash(image.bytes, highest);
+        ok = io.ChipErase() && io.ProgramFlash(image.bytes, highest, row.pageSize) &&
+             io.VerifyFlash(image.bytes, highest);
     }
     io.ShowStatus(ok ? burnet::CLowIO::Status::Passed : burnet::CLowIO::Status::Failed);
     if (!ok) {
