@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    avrdude
+    avrdude srecord
     xvfb xauth x11-apps x11-utils imagemagick xdotool
     fonts-dejavu-core fonts-noto-cjk
 )

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 namespace platform {
 
 // The host side of a serial line as a simulated device sees it. Implemented by the
@@ -9,9 +11,9 @@ namespace platform {
 class HostLink {
 public:
     virtual ~HostLink() = default;
-    // Queues bytes toward the host. They start on the line after delayMs and go out one after
+    // Queues bytes toward the host. They start on the line after delayUs and go out one after
     // another, after whatever is already queued, as on a real line.
-    virtual void send(const QByteArray& bytes, int delayMs = 0) = 0;
+    virtual void send(const QByteArray& bytes, std::int64_t delayUs = 0) = 0;
     // The baud rate the host set on its port, 0 while it has none open.
     virtual int hostBaud() const = 0;
 };

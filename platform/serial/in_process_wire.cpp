@@ -48,6 +48,7 @@ public:
     }
     IoResult read(std::uint8_t* data, std::size_t n) override;
     std::size_t bytesWaiting() override { return open_ ? wire_.arrived() : 0; }
+    std::size_t waitForBytes(std::size_t count, int timeoutMs) override;
     void purge(bool input, bool) override {
         if (!open_ || !input) return;
         const std::size_t n = wire_.arrived();
@@ -102,6 +103,19 @@ IoResult InProcessWire::Port::read(std::uint8_t* data, std::size_t n) {
     }
     wire_.scheduleReady();
     return {got, PortError::None};
+}
+
+std::size_t InProcessWire::Port::waitForBytes(std::size_t count, int timeoutMs) {
+    if (!open_) return 0;
+    const std::int64_t deadline = wire_.nowUs() + static_cast<std::int64_t>(std::max(timeoutMs, 0)) * 1000;
+    // The queue is in arrival order, so the count-th byte says when enough are there.
+    std::int64_t until = deadline;
+    if (count == 0) until = wire_.nowUs();
+    else if (count <= wire_.pending_.size()) until = std::min(deadline, wire_.pending_[count - 1].arrivalUs);
+    const std::int64_t leftUs = until - wire_.nowUs();
+    if (leftUs > 0) wire_.scheduler_.sleep(static_cast<int>((leftUs + 999) / 1000));
+    wire_.scheduleReady();
+    return wire_.arrived();
 }
 
 InProcessWire::InProcessWire(Scheduler& scheduler, SimulatedDevice* device)
@@ -160,11 +174,11 @@ void InProcessWire::hostWrote(const std::uint8_t* data, std::size_t n) {
     if (device_ && hostHears()) device_->received(bytes);
 }
 
-void InProcessWire::send(const QByteArray& bytes, int delayMs) {
+void InProcessWire::send(const QByteArray& bytes, std::int64_t delayUs) {
     if (!hostHears() || bytes.isEmpty()) return;
     const double byteUs = byteTimeUs();
     double t = static_cast<double>(
-        std::max<std::int64_t>(nowUs() + (turnaroundMs_ + std::max(delayMs, 0)) * 1000LL, lineFreeUs_));
+        std::max<std::int64_t>(nowUs() + turnaroundMs_ * 1000LL + std::max<std::int64_t>(delayUs, 0), lineFreeUs_));
     for (char b : bytes) {
         t += byteUs;
         pending_.push_back(Pending{static_cast<std::int64_t>(std::llround(t)), static_cast<std::uint8_t>(b)});
@@ -229,6 +243,9 @@ public:
         return port_ ? port_->read(d, n) : IoResult{0, PortError::NotOpen};
     }
     std::size_t bytesWaiting() override { return port_ ? port_->bytesWaiting() : 0; }
+    std::size_t waitForBytes(std::size_t count, int timeoutMs) override {
+        return port_ ? port_->waitForBytes(count, timeoutMs) : 0;
+    }
     void purge(bool in, bool out) override {
         if (port_) port_->purge(in, out);
     }

@@ -31,7 +31,7 @@ public:
     void setDeviceBaud(int baud) { deviceBaud_ = baud; }
 
     // HostLink
-    void send(const QByteArray& bytes, int delayMs = 0) override;
+    void send(const QByteArray& bytes, std::int64_t delayUs = 0) override;
     int hostBaud() const override { return hostOpen_ ? hostBaud_ : 0; }
 
     // The program's end; one port at a time may be open on it.

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -119,6 +121,7 @@ PortError PosixSerialPort::openDevice(const QString& path, const LineSettings& l
     ::tcflush(fd, TCIOFLUSH);
 
     fd_ = fd;
+    baud_ = line.baud;
     timeouts_ = timeouts;
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
@@ -212,6 +215,27 @@ std::size_t PosixSerialPort::bytesWaiting() {
     int n = 0;
     if (::ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return 0;
     return static_cast<std::size_t>(n);
+}
+
+std::size_t PosixSerialPort::waitForBytes(std::size_t count, int timeoutMs) {
+    if (fd_ < 0) return 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        const std::size_t waiting = bytesWaiting();
+        const int leftMs = msUntil(deadline);
+        if (waiting >= count || leftMs == 0) return waiting;
+        if (waiting == 0) {
+            const int ev = waitFor(fd_, POLLIN, leftMs);
+            if (ev < 0 || (ev & (POLLERR | POLLNVAL)) || ((ev & POLLHUP) && !(ev & POLLIN))) return bytesWaiting();
+            continue;
+        }
+        // Some bytes are there, so poll() would return at once: sleep for about as long as
+        // the missing ones take on the line.
+        using std::chrono::microseconds;
+        const microseconds missing(static_cast<long long>(count - waiting) * 10'000'000 / std::max(baud_, 1));
+        const auto left = std::chrono::duration_cast<microseconds>(deadline - Clock::now());
+        std::this_thread::sleep_for(std::min(std::max(missing, microseconds(100)), left));
+    }
 }
 
 void PosixSerialPort::purge(bool input, bool output) {

@@ -27,6 +27,7 @@ public:
     IoResult write(const std::uint8_t* data, std::size_t n) override;
     IoResult read(std::uint8_t* data, std::size_t n) override;
     std::size_t bytesWaiting() override;
+    std::size_t waitForBytes(std::size_t count, int timeoutMs) override;
     void purge(bool input, bool output) override;
     void setReadyHandler(std::function<void()> handler) override;
 
@@ -37,6 +38,7 @@ private:
 
     const PortMap* map_;
     int fd_ = -1;
+    int baud_ = 0;
     Timeouts timeouts_;
     std::function<void()> ready_;
     std::unique_ptr<QSocketNotifier> notifier_;

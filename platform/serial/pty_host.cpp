@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,23 +31,40 @@ int baudOf(speed_t s) {
     }
 }
 
-constexpr int kFullRetryMs = 50;
+constexpr std::int64_t kFullRetryUs = 50'000;
+constexpr std::int64_t kNothing = -1;
+// Bytes written per wake-up while pacing: the program cannot finish a read before the last
+// byte, so the ones before it need not go out one at a time.
+constexpr qsizetype kBytesPerWake = 8;
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+std::int64_t nowUs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
+}
+
+std::int64_t earliest(std::int64_t a, std::int64_t b) {
+    if (a == kNothing) return b;
+    if (b == kNothing) return a;
+    return std::min(a, b);
+}
+
 }  // namespace
 
-PtyHost::PtyHost(SimulatedDevice* device, bool pacing) : device_(device), pacing_(pacing) {
-    clock_.start();
-}
+PtyHost::PtyHost(SimulatedDevice* device, bool pacing, bool paceReceived)
+    : device_(device), pacing_(pacing), paceReceived_(paceReceived) {}
 
 PtyHost::~PtyHost() {
     if (device_) device_->attach(nullptr);
     notifier_.reset();
+    timerNotifier_.reset();
     if (!linkPath_.isEmpty()) {
         const QString target = QFile::symLinkTarget(linkPath_);
         if (target == slavePath_) QFile::remove(linkPath_);
     }
+    if (timer_ >= 0) ::close(timer_);
     if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
 }
@@ -71,6 +91,8 @@ bool PtyHost::open(const QString& linkPath, QString* error) {
         ::tcsetattr(slave_, TCSANOW, &tio);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer_ < 0) return fail(QStringLiteral("timerfd_create"));
     if (!linkPath.isEmpty()) {
         if (QFile::symLinkTarget(linkPath).isEmpty() && QFile::exists(linkPath)) {
             if (error) *error = linkPath + QStringLiteral(" exists and is not a link");
@@ -83,10 +105,13 @@ bool PtyHost::open(const QString& linkPath, QString* error) {
     }
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
-    pumpTimer_ = std::make_unique<QTimer>();
-    pumpTimer_->setSingleShot(true);
-    pumpTimer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(pumpTimer_.get(), &QTimer::timeout, [this] { pump(); });
+    timerNotifier_ = std::make_unique<QSocketNotifier>(timer_, QSocketNotifier::Read);
+    QObject::connect(timerNotifier_.get(), &QSocketNotifier::activated, [this] {
+        std::uint64_t expirations = 0;
+        while (::read(timer_, &expirations, sizeof expirations) > 0) {
+        }
+        pump();
+    });
     if (device_) device_->attach(this);
     return true;
 }
@@ -98,66 +123,91 @@ int PtyHost::hostBaud() const {
     return baudOf(::cfgetospeed(&tio));
 }
 
+double PtyHost::byteUs() const {
+    const int baud = hostBaud();
+    return (pacing_ && baud > 0) ? 10.0 * 1e6 / baud : 0.0;  // start bit, 8 data bits, stop bit
+}
+
 void PtyHost::onReadable() {
     char buf[4096];
+    const double perByte = paceReceived_ ? byteUs() : 0.0;
     for (;;) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0) {
-            if (device_) device_->received(QByteArray(buf, static_cast<qsizetype>(n)));
+            bytesReceived_ += n;
+            // The bytes reach the device when the last of them has crossed the line.
+            const std::int64_t start = std::max(nowUs(), inboundFreeUs_);
+            inboundFreeUs_ = start + std::llround(perByte * static_cast<double>(n));
+            inbound_.push_back(Chunk{inboundFreeUs_, QByteArray(buf, static_cast<qsizetype>(n))});
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         break;
     }
-}
-
-void PtyHost::send(const QByteArray& bytes, int delayMs) {
-    if (bytes.isEmpty()) return;
-    queue_.push_back(Chunk{nowUs() + static_cast<qint64>(std::max(delayMs, 0)) * 1000, bytes});
     pump();
 }
 
+void PtyHost::send(const QByteArray& bytes, std::int64_t delayUs) {
+    if (bytes.isEmpty()) return;
+    outbound_.push_back(Chunk{nowUs() + std::max<std::int64_t>(delayUs, 0), bytes});
+    transmit();
+}
+
 void PtyHost::pump() {
-    const int baud = hostBaud();
-    const double byteUs = (pacing_ && baud > 0) ? 10.0 * 1e6 / baud : 0.0;
-    while (!queue_.empty()) {
-        Chunk& c = queue_.front();
-        const qint64 now = nowUs();
-        if (c.notBeforeUs > now) {
-            pumpTimer_->start(static_cast<int>((c.notBeforeUs - now + 999) / 1000));
-            return;
-        }
-        lineFreeUs_ = std::max(lineFreeUs_, c.notBeforeUs);
-        // How many bytes the line has carried by now.
-        qsizetype due = c.bytes.size();
-        if (byteUs > 0) {
-            const qint64 since = now - lineFreeUs_;
-            due = std::min<qsizetype>(c.bytes.size(), static_cast<qsizetype>(since / byteUs) + 1);
-        }
-        const ssize_t w = ::write(master_, c.bytes.constData(), static_cast<size_t>(due));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
+    const std::int64_t now = nowUs();
+    // Not from send(): the device is never handed bytes while it is still taking others.
+    while (!inbound_.empty() && inbound_.front().notBeforeUs <= now) {
+        const QByteArray bytes = inbound_.front().bytes;
+        inbound_.pop_front();
+        if (device_) device_->received(bytes);
+    }
+    transmit();
+}
+
+void PtyHost::transmit() {
+    const std::int64_t nextIn = inbound_.empty() ? kNothing : inbound_.front().notBeforeUs;
+    arm(earliest(nextIn, transmitDue(nowUs(), byteUs())));
+}
+
+std::int64_t PtyHost::transmitDue(std::int64_t now, double perByte) {
+    while (!outbound_.empty()) {
+        Chunk& c = outbound_.front();
+        if (c.startUs < 0) c.startUs = std::max(c.notBeforeUs, lineFreeUs_);
+        const qsizetype size = c.bytes.size();
+        // Byte k is there when its last bit is: start + (k + 1) byte times.
+        auto doneUs = [&](qsizetype count) { return c.startUs + std::llround(perByte * static_cast<double>(count)); };
+        qsizetype due = 0;
+        if (now >= c.startUs)
+            due = perByte > 0 ? std::min<qsizetype>(size, static_cast<qsizetype>((now - c.startUs) / perByte)) : size;
+        if (due > c.sent) {
+            const ssize_t w = ::write(master_, c.bytes.constData() + c.sent, static_cast<size_t>(due - c.sent));
+            if (w < 0) {
+                if (errno == EINTR) continue;
                 // Nobody is reading the other side and its buffer is full; check back now and
                 // then rather than spinning.
-                pumpTimer_->start(kFullRetryMs);
-                return;
+                if (errno == EAGAIN) return now + kFullRetryUs;
+                outbound_.clear();
+                return kNothing;
             }
-            queue_.clear();
-            return;
+            bytesSent_ += w;
+            c.sent += w;
         }
-        bytesSent_ += w;
-        lineFreeUs_ += static_cast<qint64>(byteUs * static_cast<double>(w));
-        c.bytes.remove(0, w);
-        if (c.bytes.isEmpty()) {
-            queue_.pop_front();
-            if (!queue_.empty()) queue_.front().notBeforeUs = std::max(queue_.front().notBeforeUs, lineFreeUs_);
-            continue;
-        }
-        c.notBeforeUs = lineFreeUs_;
-        pumpTimer_->start(std::max(1, static_cast<int>(byteUs / 1000)));
-        return;
+        if (c.sent < size) return doneUs(std::min(size, c.sent + kBytesPerWake));
+        lineFreeUs_ = doneUs(size);
+        outbound_.pop_front();
     }
+    return kNothing;
+}
+
+void PtyHost::arm(std::int64_t atUs) {
+    itimerspec when{};
+    if (atUs != kNothing) {
+        // 0 would disarm: a moment already past is due at once.
+        const std::int64_t at = std::max<std::int64_t>(atUs, 1);
+        when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
+        when.it_value.tv_nsec = static_cast<long>(at % 1'000'000) * 1000;
+    }
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 }  // namespace platform

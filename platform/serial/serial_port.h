@@ -55,6 +55,10 @@ public:
     virtual IoResult read(std::uint8_t* data, std::size_t n) = 0;
     // Bytes received and not yet read.
     virtual std::size_t bytesWaiting() = 0;
+    // Blocks until at least `count` bytes are waiting or `timeoutMs` has passed, and reads
+    // none of them; gives the bytes waiting then. A caller that expects a reply of known
+    // length goes on the moment it is there instead of sleeping a fixed time.
+    virtual std::size_t waitForBytes(std::size_t count, int timeoutMs) = 0;
     virtual void purge(bool input, bool output) = 0;
 
     // Called on the window thread when bytes are waiting (or the port has failed), so the

@@ -2,64 +2,93 @@
 
 #include "memory_image.h"
 
-#include <QByteArray>
 #include <QIODevice>
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace burnet {
 
 namespace {
 
-constexpr qsizetype kPieceChars = 255;
+constexpr std::size_t kPieceChars = 255;
+constexpr qint64 kChunkBytes = 1 << 16;
+
+constexpr std::uint8_t kData = 0x00;
+constexpr std::uint8_t kExtendedSegment = 0x02;
+constexpr std::uint8_t kExtendedLinear = 0x04;
 
 // Reads a text file the way a line reader with a 256-byte buffer does: each piece ends
-// after a line end or after 255 characters, whichever comes first.
+// after a line end or after 255 characters, whichever comes first. The file comes in large
+// chunks; the pieces are cut from memory.
 class Pieces {
 public:
-    explicit Pieces(QIODevice& file) : file_(file) { file_.seek(0); }
+    explicit Pieces(QIODevice& file) : file_(file), chunk_(static_cast<std::size_t>(kChunkBytes)) { file_.seek(0); }
 
-    bool next(QByteArray& piece) {
-        piece.clear();
+    // The next piece; empty at the end of the file.
+    std::string_view next() {
         if (endedLine_) ++line_;
-        char c = 0;
-        while (piece.size() < kPieceChars && file_.getChar(&c)) {
-            if (c == '\r') {
-                char following = 0;
-                if (file_.peek(&following, 1) == 1 && following == '\n') continue;
-            }
-            piece.append(c);
+        std::size_t n = 0;
+        while (n < kPieceChars) {
+            const int c = get();
+            if (c < 0) break;
+            if (c == '\r' && peek() == '\n') continue;
+            piece_[n++] = static_cast<char>(c);
             if (c == '\n') break;
         }
-        endedLine_ = piece.endsWith('\n');
-        return !piece.isEmpty();
+        endedLine_ = n > 0 && piece_[n - 1] == '\n';
+        return std::string_view(piece_.data(), n);
     }
     int line() const { return line_; }
 
 private:
+    bool fill() {
+        at_ = 0;
+        const qint64 r = file_.read(chunk_.data(), kChunkBytes);
+        size_ = r > 0 ? static_cast<std::size_t>(r) : 0;
+        return size_ > 0;
+    }
+    int peek() {
+        if (at_ == size_ && !fill()) return -1;
+        return static_cast<unsigned char>(chunk_[at_]);
+    }
+    int get() {
+        const int c = peek();
+        if (c >= 0) ++at_;
+        return c;
+    }
+
     QIODevice& file_;
+    std::vector<char> chunk_;
+    std::size_t at_ = 0;
+    std::size_t size_ = 0;
+    std::array<char, kPieceChars> piece_{};
     int line_ = 0;
     bool endedLine_ = true;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-qsizetype firstNonBlank(const QByteArray& piece) {
-    qsizetype i = 0;
+std::size_t firstNonBlank(std::string_view piece) {
+    std::size_t i = 0;
     while (i < piece.size() && isBlank(piece[i])) ++i;
     return i;
 }
 
+// Either case: the record is read as if converted to upper case.
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-// Consumes hexadecimal digits from an upper-case record.
+// Consumes hexadecimal digits from a record.
 class Cursor {
 public:
-    Cursor(const QByteArray& text, qsizetype at) : text_(text), at_(at) {}
+    Cursor(std::string_view text, std::size_t at) : text_(text), at_(at) {}
 
     bool take(char c) {
         if (at_ >= text_.size() || text_[at_] != c) return false;
@@ -83,41 +112,44 @@ public:
     }
 
 private:
-    const QByteArray& text_;
-    qsizetype at_;
+    std::string_view text_;
+    std::size_t at_;
 };
 
 struct LoadState {
     MemoryImage& image;
-    std::uint32_t segmentBase = 0;
+    // Set by the last extended address record, segment (02) or linear (04).
+    std::uint32_t base = 0;
     std::uint32_t dataBytes = 0;
 };
 
-HexRecordError parseRecord(const QByteArray& upper, qsizetype start, LoadState& state) {
-    Cursor in(upper, start);
+HexRecordError parseRecord(std::string_view text, std::size_t start, LoadState& state) {
+    Cursor in(text, start);
     std::uint8_t count = 0, type = 0;
     std::uint16_t address = 0;
     if (!in.take(':') || !in.byte(count) || !in.word(address) || !in.byte(type)) return HexRecordError::Syntax;
 
-    if (type == 0x02) {
-        std::uint16_t segment = 0;
+    if (type == kExtendedSegment || type == kExtendedLinear) {
+        std::uint16_t value = 0;
         std::uint8_t checksum = 0;
-        if (!in.word(segment)) return HexRecordError::Syntax;
+        if (!in.word(value)) return HexRecordError::Syntax;
         // Keeps the previous base: the record does not say what it meant.
-        if (address != 0) return HexRecordError::SegmentAddress;
-        state.segmentBase = static_cast<std::uint32_t>(segment) * 16;
+        if (address != 0) return HexRecordError::ExtendedAddress;
+        state.base = type == kExtendedSegment ? std::uint32_t{value} * 16 : std::uint32_t{value} << 16;
         if (!in.byte(checksum)) return HexRecordError::Syntax;
-        const unsigned sum = count + type + (segment >> 8) + (segment & 0xFF) + checksum;
+        const unsigned sum = count + type + (value >> 8) + (value & 0xFF) + checksum;
         return (sum & 0xFF) == 0 ? HexRecordError::None : HexRecordError::Checksum;
     }
-    if (type != 0x00) return HexRecordError::None;
+    if (type != kData) return HexRecordError::None;
 
     unsigned sum = count + (address >> 8) + (address & 0xFF);
-    std::uint32_t at = state.segmentBase + address;
+    std::uint32_t at = state.base + address;
+    std::uint8_t* const bytes = state.image.bytes.data();
+    const std::size_t size = state.image.bytes.size();
     for (unsigned i = 0; i < count; ++i, ++at) {
         std::uint8_t value = 0;
         if (!in.byte(value)) return HexRecordError::Syntax;
-        if (at < state.image.bytes.size()) state.image.bytes[at] = value;
+        if (at < size) bytes[at] = value;
         if (at > state.image.highestAddress) state.image.highestAddress = at;
         ++state.dataBytes;
         sum += value;
@@ -131,9 +163,8 @@ HexRecordError parseRecord(const QByteArray& upper, qsizetype start, LoadState& 
 
 bool IsHexFile(QIODevice& file, int* badLine) {
     Pieces pieces(file);
-    QByteArray piece;
-    while (pieces.next(piece)) {
-        const qsizetype i = firstNonBlank(piece);
+    for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next()) {
+        const std::size_t i = firstNonBlank(piece);
         if (i < piece.size() && piece[i] == ':') continue;
         if (badLine) *badLine = pieces.line();
         return false;
@@ -146,10 +177,8 @@ HexLoadResult LoadHex(QIODevice& file, MemoryImage& image) {
     LoadState state{image};
     HexLoadResult result;
     Pieces pieces(file);
-    QByteArray piece;
-    while (pieces.next(piece)) {
-        const QByteArray upper = piece.toUpper();
-        const HexRecordError error = parseRecord(upper, firstNonBlank(upper), state);
+    for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next()) {
+        const HexRecordError error = parseRecord(piece, firstNonBlank(piece), state);
         if (error == HexRecordError::None) continue;
         if (result.valid) {
             result.firstBadLine = pieces.line();

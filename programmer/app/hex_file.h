@@ -12,7 +12,7 @@ enum class HexRecordError {
     None,
     Syntax,          // no ':' or too few hexadecimal digits
     Checksum,        // the bytes do not add up to a multiple of 256
-    SegmentAddress,  // an extended segment address record with an address field other than 0000
+    ExtendedAddress,  // an extended segment or linear address record with an address field other than 0000
 };
 
 struct HexLoadResult {
@@ -29,10 +29,12 @@ struct HexLoadResult {
 // from its start, as a text file (CR LF counts as one line end).
 bool IsHexFile(QIODevice& file, int* badLine = nullptr);
 
-// Erases the image and loads the file's data records into it. Records of type 0 (data)
-// and 2 (extended segment address) count; every other type is ignored. Bytes beyond the
-// image are dropped but still raise the highest address. A bad record does not stop the
-// load: everything readable is loaded.
+// Erases the image and loads the file's data records into it. Records of type 0 (data),
+// 2 (extended segment address: base = segment × 16) and 4 (extended linear address: base =
+// upper 16 bits) count, the last base record applying; every other type is ignored. Bytes
+// beyond the image are dropped but still raise the highest address. A bad record does not
+// stop the load: everything readable is loaded. Both functions read the file in large
+// chunks, once each.
 HexLoadResult LoadHex(QIODevice& file, MemoryImage& image);
 
 }  // namespace burnet

@@ -6,6 +6,7 @@
 #include "hex_file.h"
 #include "programming_rules.h"
 
+#include "programmer/link/device_select.h"
 #include "programmer/link/programmer_types.h"
 
 #include "platform/timing/scheduler.h"
@@ -43,6 +44,7 @@ const QString kCannotRead = QStringLiteral("不能读取输入文件         ");
 const QString kCannotOpen = QStringLiteral("不能打开输入文件         ");
 const QString kCannotCreate = QStringLiteral("不能建立输出文件            ");
 const QString kNotHex = QStringLiteral("您指定的文件不是一个有效的 Intel HEX 格式文件!  ");
+const QString kNoData = QStringLiteral("您指定的 Intel HEX 文件中没有数据!  ");
 const QString kBadChecksum = QStringLiteral("Checksum not valid in Intel HEX file\nProceed?");
 const QString kOverwrite = QStringLiteral("%1\n这个文件已经存在.        \n覆盖这个文件吗?       ");
 const QString kFlashTooBigToWrite = QStringLiteral("文件中数据的大小不适合写入该 Flash.  \n是否写入所适合的那部分数据?            ");
@@ -230,12 +232,11 @@ bool CProgrammerDlg::OnInitDialog() {
     m_fileName = profile_.GetProfileString(settings::kFile, settings::kName, QString());
     ShowFileName();
 
-    std::vector<const DeviceRow*> rows;
-    const QByteArray codes = m_io->ReadDeviceList();
-    if (!codes.isEmpty()) {
+    ProgrammerDevices offer;
+    offer.codes = m_io->ReadDeviceList();
+    if (!offer.codes.isEmpty()) {
         m_paramVersion = 0;
-        rows = RowsForDeviceList(codes);
-        if (codes.size() == 1) m_deviceList->setEnabled(false);
+        if (offer.codes.size() == 1) m_deviceList->setEnabled(false);
     } else {
         const QByteArray types = m_io->ReadProgrammerTypeList();
         if (!types.startsWith('?')) {
@@ -248,24 +249,20 @@ bool CProgrammerDlg::OnInitDialog() {
             }
         }
         m_paramVersion = m_io->ReadParamVersion();
-        // A programmer that names no type of its own is offered the rows of every type.
-        const std::uint8_t mask = m_programmerTypeMask ? m_programmerTypeMask : kParallelProgrammer | kSerialProgrammer;
-        rows = RowsForProgrammer(m_paramVersion, mask);
+        offer.paramVersion = m_paramVersion;
+        offer.typeMask = m_programmerTypeMask;
     }
     m_io->ReadBlockSupport();
 
-    const QStringList names = SortedDeviceNames(rows);
+    const DeviceChoice choice =
+        ChooseDeviceRows(offer, profile_.GetProfileString(settings::kDevice, settings::kName, QString()));
     {
         const QSignalBlocker quiet(m_deviceList);
-        for (const QString& entry : names)
-            m_deviceList->addItem(entry, QVariant::fromValue(reinterpret_cast<quintptr>(&FindRowByName(entry))));
+        for (const DeviceListEntry& entry : choice.entries)
+            m_deviceList->addItem(entry.name, static_cast<int>(entry.row));
+        m_deviceList->setCurrentIndex(choice.selected);
     }
-    if (!names.isEmpty()) {
-        const int restored = RestoredDeviceEntry(names, profile_.GetProfileString(settings::kDevice, settings::kName, QString()));
-        const QSignalBlocker quiet(m_deviceList);
-        m_deviceList->setCurrentIndex(std::max(restored, 0));
-        OnSelchangeDevice();
-    }
+    if (choice.selected >= 0) OnSelchangeDevice();
 
     m_verifyFlash = profile_.GetProfileInt(settings::kSettings, settings::kVerifyFlash, 1) > 0;
     m_verifyEeprom = profile_.GetProfileInt(settings::kSettings, settings::kVerifyEeprom, 1) > 0;
@@ -277,9 +274,8 @@ bool CProgrammerDlg::OnInitDialog() {
 void CProgrammerDlg::OnSelchangeDevice() {
     const int entry = m_deviceList->currentIndex();
     if (entry < 0) return;
-    m_device = *reinterpret_cast<const DeviceRow*>(m_deviceList->itemData(entry).value<quintptr>());
-    profile_.WriteProfileString(settings::kDevice, settings::kName,
-                                m_device.isEnd() ? m_deviceList->itemText(entry) : QString::fromLatin1(m_device.name));
+    m_device = DeviceTable()[static_cast<std::size_t>(m_deviceList->itemData(entry).toInt())];
+    profile_.WriteProfileString(settings::kDevice, settings::kName, QString::fromLatin1(m_device.name));
     m_image.allocate(m_device.flashSize);
     EnableControls(true);
     m_io->SelectDevice(m_device, m_paramVersion);
@@ -346,6 +342,11 @@ bool CProgrammerDlg::LoadHex(QFile& file) {
         return false;
     }
     const HexLoadResult result = burnet::LoadHex(file, m_image);
+    // Nothing to write: the chip would be erased and the operation pass.
+    if (result.dataBytes == 0) {
+        Message(kNoData);
+        return false;
+    }
     return result.valid || m_ignoreChecksum || Ask(kBadChecksum, Icon::Question);
 }
 
@@ -373,12 +374,41 @@ bool CProgrammerDlg::LoadEncipheredFile() {
     return true;
 }
 
-void CProgrammerDlg::Fail() {
-    m_io->ShowStatus(CLowIO::Status::Failed);
-    AppendStatus(kFailed);
-    m_io->LeaveProgMode();
-    EnableControls(true);
-}
+// The busy lamp and the controls off for as long as the operation runs, then one of the
+// endings every operation shares.
+class CProgrammerDlg::Operation {
+public:
+    explicit Operation(CProgrammerDlg& window) : w_(window) {
+        w_.m_io->ShowStatus(CLowIO::Status::Busy);
+        w_.EnableControls(false);
+    }
+    // The passed lamp and "OK"; the status line clears itself after a while.
+    void Passed() {
+        w_.m_io->ShowStatus(CLowIO::Status::Passed);
+        w_.EnableControls(true);
+        w_.AppendStatus(kOk);
+        w_.StartClearing();
+    }
+    // The failed lamp, `tail` at the end of the status line and the box, if any. A transfer
+    // that stopped half-way left the programmer in programming mode.
+    void Failed(const QString& box = QString(), const QString& tail = kFailed) {
+        w_.m_io->ShowStatus(CLowIO::Status::Failed);
+        w_.AppendStatus(tail);
+        if (!box.isEmpty()) w_.Message(box);
+        w_.m_io->LeaveProgMode();
+        w_.EnableControls(true);
+    }
+    // Nothing was written yet: the status says so and clears itself; no lamp.
+    void EraseFailed() {
+        w_.SetStatus(kEraseFailed);
+        w_.StartClearing();
+        w_.m_io->LeaveProgMode();
+        w_.EnableControls(true);
+    }
+
+private:
+    CProgrammerDlg& w_;
+};
 
 void CProgrammerDlg::OnProgramFlash() {
     if (!HaveFileName() || !HaveDevice()) return;
@@ -387,21 +417,14 @@ void CProgrammerDlg::OnProgramFlash() {
     const std::uint32_t size = m_device.flashSize;
     if (m_image.highestAddress >= size && !Ask(kFlashTooBigToWrite, Icon::Question)) return;
 
-    m_io->ShowStatus(CLowIO::Status::Busy);
-    EnableControls(false);
+    Operation operation(*this);
     m_io->SelectDevice(m_device, m_paramVersion);
     bool erased = false;
     {
         WaitCursor wait;
         erased = m_io->ChipErase();
     }
-    if (!erased) {
-        SetStatus(kEraseFailed);
-        StartClearing();
-        m_io->LeaveProgMode();
-        EnableControls(true);
-        return;
-    }
+    if (!erased) return operation.EraseFailed();
     SetStatus(kErasing);
     AppendStatus(kProgramming);
     Pump();
@@ -416,13 +439,7 @@ void CProgrammerDlg::OnProgramFlash() {
         }
         const std::uint32_t bootWords = BootSectionWords(m_device.bootSizeRule, fuseHigh);
         if (EntersBootArea(size, bootWords, highest)) {
-            if (!Ask(kEntersBoot, Icon::None)) {
-                m_io->ShowStatus(CLowIO::Status::Failed);
-                AppendStatus(kCanceled);
-                m_io->LeaveProgMode();
-                EnableControls(true);
-                return;
-            }
+            if (!Ask(kEntersBoot, Icon::None)) return operation.Failed(QString(), kCanceled);
             if (Ask(kTruncateAtBoot, Icon::None)) highest = BootLimit(size, bootWords);
         }
     }
@@ -432,27 +449,16 @@ void CProgrammerDlg::OnProgramFlash() {
         WaitCursor wait;
         programmed = m_io->ProgramFlash(m_image.bytes, highest, m_device.pageSize);
     }
-    if (!programmed) {
-        m_io->ShowStatus(CLowIO::Status::Failed);
-        AppendStatus(kFailed);
-        Message(kProgramFailed);
-        m_io->LeaveProgMode();
-        EnableControls(true);
-        return;
-    }
+    if (!programmed) return operation.Failed(kProgramFailed);
     if (m_verifyFlash) {
         services_.scheduler.sleep(kVerifyPauseMs);
         AppendStatus(kVerifying);
-        EnableControls(false);
         bool verified = false;
         {
             WaitCursor wait;
             verified = m_io->VerifyFlash(m_image.bytes, highest);
         }
-        if (!verified) {
-            Fail();
-            return;
-        }
+        if (!verified) return operation.Failed();
     }
     if (enciphered && m_device.lockAfterEnciphered) {
         // Whether the lock took is not looked at; programming mode is left as after any
@@ -460,10 +466,7 @@ void CProgrammerDlg::OnProgramFlash() {
         m_io->WriteLockBits(kLockAfterEnciphered);
         m_io->LeaveProgMode();
     }
-    m_io->ShowStatus(CLowIO::Status::Passed);
-    EnableControls(true);
-    AppendStatus(kOk);
-    StartClearing();
+    operation.Passed();
 }
 
 void CProgrammerDlg::OnVerifyFlash() { VerifyMemory(CLowIO::Memory::Flash); }
@@ -478,8 +481,7 @@ void CProgrammerDlg::VerifyMemory(CLowIO::Memory memory) {
     if (m_image.highestAddress >= size &&
         !Ask(flash ? kFlashTooBigToVerify : kEepromTooBigToVerify, Icon::Question))
         return;
-    m_io->ShowStatus(CLowIO::Status::Busy);
-    EnableControls(false);
+    Operation operation(*this);
     SetStatus(flash ? kVerifyingFlash : kVerifyingEeprom);
     m_io->SelectDevice(m_device, m_paramVersion);
     Pump();
@@ -490,14 +492,7 @@ void CProgrammerDlg::VerifyMemory(CLowIO::Memory memory) {
         verified = flash ? m_io->VerifyFlash(m_image.bytes, last)
                          : m_io->VerifyEeprom(m_image.bytes, last);
     }
-    if (!verified) {
-        Fail();
-        return;
-    }
-    m_io->ShowStatus(CLowIO::Status::Passed);
-    EnableControls(true);
-    AppendStatus(kOk);
-    StartClearing();
+    verified ? operation.Passed() : operation.Failed();
 }
 
 void CProgrammerDlg::OnReadFlash() { ReadMemory(CLowIO::Memory::Flash); }
@@ -514,8 +509,7 @@ void CProgrammerDlg::ReadMemory(CLowIO::Memory memory) {
         return;
     }
     const bool flash = memory == CLowIO::Memory::Flash;
-    m_io->ShowStatus(CLowIO::Status::Busy);
-    EnableControls(false);
+    Operation operation(*this);
     SetStatus(flash ? kReadingFlash : kReadingEeprom);
     m_io->SelectDevice(m_device, m_paramVersion);
     if (flash) m_io->SelectDevice(m_device, m_paramVersion);
@@ -525,19 +519,9 @@ void CProgrammerDlg::ReadMemory(CLowIO::Memory memory) {
         WaitCursor wait;
         read = flash ? m_io->ReadFlash(out) : m_io->ReadEeprom(out);
     }
-    if (read && out.commit()) {
-        m_io->ShowStatus(CLowIO::Status::Passed);
-        EnableControls(true);
-        AppendStatus(kOk);
-        StartClearing();
-        return;
-    }
-    m_io->ShowStatus(CLowIO::Status::Failed);
-    AppendStatus(kFailed);
-    Message(read ? kCannotCreate : kReadFailed);
+    if (read && out.commit()) return operation.Passed();
     out.cancelWriting();
-    m_io->LeaveProgMode();
-    EnableControls(true);
+    operation.Failed(read ? kCannotCreate : kReadFailed);
 }
 
 void CProgrammerDlg::OnProgramEeprom() {
@@ -552,8 +536,7 @@ void CProgrammerDlg::OnProgramEeprom() {
     const std::uint32_t size = m_device.eepromSize;
     if (size == 0) return;
     if (m_image.highestAddress >= size && !Ask(kEepromTooBigToWrite, Icon::Question)) return;
-    m_io->ShowStatus(CLowIO::Status::Busy);
-    EnableControls(false);
+    Operation operation(*this);
     SetStatus(kWritingEeprom);
     m_io->SelectDevice(m_device, m_paramVersion);
     Pump();
@@ -563,33 +546,16 @@ void CProgrammerDlg::OnProgramEeprom() {
         WaitCursor wait;
         programmed = m_io->ProgramEeprom(m_image.bytes, highest);
     }
-    if (!programmed) {
-        m_io->ShowStatus(CLowIO::Status::Failed);
-        AppendStatus(kFailed);
-        Message(kEepromProgramFailed);
-        m_io->LeaveProgMode();
-        EnableControls(true);
-        StartClearing();
-        return;
-    }
-    if (m_verifyEeprom) {
+    bool verified = true;
+    if (programmed && m_verifyEeprom) {
         AppendStatus(kVerifying);
-        EnableControls(false);
-        bool verified = false;
-        {
-            WaitCursor wait;
-            verified = m_io->VerifyEeprom(m_image.bytes, highest);
-        }
-        if (!verified) {
-            Fail();
-            StartClearing();
-            return;
-        }
+        WaitCursor wait;
+        verified = m_io->VerifyEeprom(m_image.bytes, highest);
     }
-    m_io->ShowStatus(CLowIO::Status::Passed);
-    AppendStatus(kOk);
+    if (programmed && verified) return operation.Passed();
+    operation.Failed(programmed ? QString() : kEepromProgramFailed);
+    // Unlike the flash, the EEPROM's failure clears itself too.
     StartClearing();
-    EnableControls(true);
 }
 
 void CProgrammerDlg::OnAdvanced() {

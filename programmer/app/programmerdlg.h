@@ -87,11 +87,12 @@ private:
     // Opens the browse dialog when no file is chosen yet; whether one is chosen then.
     bool HaveFileName();
     bool HaveDevice();
+    // Refuses a file that is not HEX, holds no data, or has bad records the user does not
+    // want to go on with.
     bool LoadHex(QFile& file);
     bool LoadHexFile(const QString& cannotOpen);
     bool LoadEncipheredFile();
-    // The operation failed: failed lamp, "失败" in the status line, out of programming mode.
-    void Fail();
+    class Operation;
     void ReadMemory(CLowIO::Memory memory);
     void VerifyMemory(CLowIO::Memory memory);
 

@@ -1,12 +1,13 @@
 #include "programming_rules.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace burnet {
 
 namespace {
 
-constexpr int kSavedNameChars = 16;
 const QString kEllipsis = QStringLiteral("...");
 
 // Windows paths (a drive or a server, backslashes) keep their separator; others use '/'.
@@ -32,29 +33,6 @@ QString AbbreviatePath(const QString& path, int maxChars) {
         if (candidate.size() <= maxChars) return candidate;
     }
     return parts.last();
-}
-
-std::vector<const DeviceRow*> RowsForDeviceList(const QByteArray& codes) {
-    std::vector<const DeviceRow*> rows;
-    for (char code : codes)
-        if (const DeviceRow* row = FindRowByCode(static_cast<std::uint8_t>(code))) rows.push_back(row);
-    return rows;
-}
-
-QStringList SortedDeviceNames(const std::vector<const DeviceRow*>& rows) {
-    QStringList names;
-    for (const DeviceRow* row : rows) names << QString::fromLatin1(row->name);
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
-}
-
-int RestoredDeviceEntry(const QStringList& entries, const QString& savedName) {
-    int found = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].left(kSavedNameChars) == savedName) found = static_cast<int>(i);
-    return found;
 }
 
 bool BootSizeFromFuses(BootSizeRule rule) {

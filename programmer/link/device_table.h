@@ -65,6 +65,8 @@ struct DeviceRow {
     bool lockAfterEnciphered;
 
     bool isEnd() const { return name == nullptr; }
+    // The data sheet's chip-erase time, which the long device select carries.
+    std::uint32_t chipEraseUs() const { return paramLong; }
 };
 
 // The 44 device rows followed by the end row.

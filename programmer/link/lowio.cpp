@@ -20,13 +20,15 @@ constexpr std::uint8_t kCr = 0x0D;
 constexpr platform::Timeouts kTimeouts{100, 50, 4000, 500, 1500};
 
 constexpr std::size_t kIdLength = 7;
+// The longest waits for an identifier and for a list; both end as soon as the answer is whole.
 constexpr int kIdWaitMs = 50;
 constexpr int kListWaitMs = 400;
 constexpr int kFuseReadWaitMs = 10;
+// The longest wait after the erase answer, for a chip that is still erasing.
 constexpr int kEraseWaitMs = 100;
 constexpr std::size_t kDeviceListCapacity = 64;
 constexpr std::size_t kTypeListCapacity = 20;
-constexpr std::size_t kListFirstRead = 20;
+constexpr std::size_t kBlockSupportLength = 3;
 
 // One row of the port scan per group of four attempts (COM1..COM4).
 struct ScanStep {
@@ -58,6 +60,7 @@ bool CLowIO::isOpen() const { return port_->isOpen(); }
 
 bool CLowIO::openPort(int number, int baud) {
     port_->close();
+    addressSet_.reset();
     platform::LineSettings line;
     line.baud = baud;
     line.dtr = false;
@@ -90,6 +93,7 @@ bool CLowIO::FindProgrammer() {
 bool CLowIO::send(std::initializer_list<std::uint8_t> bytes) { return send(bytes.begin(), bytes.size()); }
 
 bool CLowIO::send(const std::uint8_t* data, std::size_t n) {
+    addressSet_.reset();
     const platform::IoResult r = port_->write(data, n);
     return r.error == platform::PortError::None && r.count == n;
 }
@@ -104,12 +108,14 @@ bool CLowIO::receiveCarriageReturn() {
     return receive(&b, 1) && b == kCr;
 }
 
+bool CLowIO::receiveWithin(std::uint8_t* data, std::size_t n, int ms) {
+    return port_->waitForBytes(n, ms) >= n && receive(data, n);
+}
+
 bool CLowIO::ReadSoftwareId(QString& id) {
     if (!send({u8('S')})) return false;
-    scheduler_.sleep(kIdWaitMs);
-    if (port_->bytesWaiting() < kIdLength) return false;
     std::uint8_t buf[kIdLength];
-    if (!receive(buf, kIdLength)) return false;
+    if (!receiveWithin(buf, kIdLength, kIdWaitMs)) return false;
     const char* text = reinterpret_cast<const char*>(buf);
     id = QString::fromLatin1(text, static_cast<qsizetype>(strnlen(text, kIdLength)));
     return true;
@@ -119,10 +125,8 @@ bool CLowIO::ProbeUpgradeMode() {
     if (!send(kUpgradeProbe, sizeof kUpgradeProbe)) return false;
     if (port_->bytesWaiting() > 0) port_->purge(true, false);
     if (!send({kEsc})) return false;
-    scheduler_.sleep(kIdWaitMs);
-    if (port_->bytesWaiting() < kIdLength) return false;
     std::uint8_t buf[kIdLength];
-    return receive(buf, kIdLength) && isProgrammerId(buf);
+    return receiveWithin(buf, kIdLength, kIdWaitMs) && isProgrammerId(buf);
 }
 
 bool CLowIO::ReadSoftwareVersion(char& major, char& minor) {
@@ -140,31 +144,35 @@ bool CLowIO::ReadProgrammerType(char& type) {
     return true;
 }
 
-QByteArray CLowIO::readList(char letter, std::size_t firstRead, std::size_t capacity) {
+QByteArray CLowIO::readList(char letter, std::size_t capacity, bool zeroEnded) {
     QByteArray list;
     if (!send({u8(letter)})) return list;
-    scheduler_.sleep(kListWaitMs);
-    list.resize(static_cast<qsizetype>(firstRead));
-    platform::IoResult r = port_->read(reinterpret_cast<std::uint8_t*>(list.data()), firstRead);
-    list.truncate(static_cast<qsizetype>(r.count));
-    const std::size_t room = capacity - static_cast<std::size_t>(list.size());
-    const std::size_t more = std::min(port_->bytesWaiting(), room);
-    if (more > 0) {
-        QByteArray tail(static_cast<qsizetype>(more), '\0');
-        r = port_->read(reinterpret_cast<std::uint8_t*>(tail.data()), more);
-        list.append(tail.left(static_cast<qsizetype>(r.count)));
+    const std::int64_t deadline = scheduler_.now() + kListWaitMs;
+    auto leftMs = [&] { return static_cast<int>(std::max<std::int64_t>(0, deadline - scheduler_.now())); };
+    while (static_cast<std::size_t>(list.size()) < capacity) {
+        const std::size_t waiting = port_->waitForBytes(1, leftMs());
+        if (waiting == 0) return list;
+        const std::size_t take = std::min(waiting, capacity - static_cast<std::size_t>(list.size()));
+        const qsizetype had = list.size();
+        list.resize(had + static_cast<qsizetype>(take));
+        const platform::IoResult r = port_->read(reinterpret_cast<std::uint8_t*>(list.data() + had), take);
+        list.truncate(had + static_cast<qsizetype>(r.count));
+        if (r.count < take || (zeroEnded && list.indexOf('\0', had) >= 0)) return list;
     }
+    // A list that fills the buffer before its end: what follows is left for the flush before
+    // the next command, as after the whole wait.
+    if (zeroEnded) scheduler_.sleep(leftMs());
     return list;
 }
 
 QByteArray CLowIO::ReadDeviceList() {
-    const QByteArray list = readList('t', kListFirstRead, kDeviceListCapacity);
+    const QByteArray list = readList('t', kDeviceListCapacity, true);
     const qsizetype end = list.indexOf('\0');
     return end < 0 ? list : list.left(end);
 }
 
 QByteArray CLowIO::ReadProgrammerTypeList() {
-    const QByteArray list = readList('O', kListFirstRead, kTypeListCapacity);
+    const QByteArray list = readList('O', kTypeListCapacity, true);
     const qsizetype end = list.indexOf('\0');
     return end < 0 ? list : list.left(end);
 }
@@ -180,9 +188,10 @@ std::uint8_t CLowIO::ReadParamVersion() {
 }
 
 void CLowIO::ReadBlockSupport() {
-    const QByteArray reply = readList('b', 3, 3);
+    const QByteArray reply = readList('b', kBlockSupportLength, false);
     blockSize_ = 0;
-    if (reply.size() == 3 && reply[0] == 'Y' && static_cast<std::uint8_t>(reply[1]) != 0xFF)
+    if (static_cast<std::size_t>(reply.size()) == kBlockSupportLength && reply[0] == 'Y' &&
+        static_cast<std::uint8_t>(reply[1]) != 0xFF)
         blockSize_ = static_cast<std::uint8_t>(reply[1]) * 256u + static_cast<std::uint8_t>(reply[2]);
 }
 
@@ -227,19 +236,26 @@ bool CLowIO::LeaveProgMode() {
 
 bool CLowIO::ChipErase() {
     if (!EnterProgMode()) return false;
-    if (!send({u8('e')})) return false;
-    std::uint8_t b = 0;
-    const bool answered = receive(&b, 1);
-    scheduler_.sleep(kEraseWaitMs);
-    if (!answered || b != kCr) return false;
+    const std::int64_t sentAt = scheduler_.now();
+    if (!send({u8('e')}) || !receiveCarriageReturn()) return false;
+    // A programmer may answer before the chip is done: the answer proves the erase finished
+    // only once the chip's erase time has passed since `e`.
     const DeviceRow* row = FindRowByCode(deviceCode_);
+    const std::int64_t eraseMs = row ? (row->chipEraseUs() + 999) / 1000 : kEraseWaitMs;
+    const std::int64_t leftMs = std::min<std::int64_t>(kEraseWaitMs, eraseMs - (scheduler_.now() - sentAt));
+    if (leftMs > 0) scheduler_.sleep(static_cast<int>(leftMs));
     if (row && row->leaveAfterErase) return LeaveProgMode();
     return true;
 }
 
 bool CLowIO::SetAddress(std::uint16_t address) {
-    return send({u8('A'), static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)}) &&
-           receiveCarriageReturn();
+    // Nothing has moved the counter since it was set to this very address.
+    if (addressSet_ == address) return true;
+    if (!send({u8('A'), static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)}) ||
+        !receiveCarriageReturn())
+        return false;
+    addressSet_ = address;
+    return true;
 }
 
 bool CLowIO::addressFor(std::uint16_t address, bool addressSet) { return addressSet || SetAddress(address); }

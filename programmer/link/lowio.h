@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QIODevice;
@@ -76,6 +77,7 @@ public:
     bool ChipErase();
 
     // `addressSet`: the programmer's address counter is already at `address`, so no `A`.
+    // An `A` straight after an answered `A` to the same address is not sent again.
     bool SetAddress(std::uint16_t address);
     bool WriteProgramWord(std::uint16_t address, std::uint16_t value, bool addressSet);
     bool ReadProgramWord(std::uint16_t address, bool addressSet, std::uint16_t& value);
@@ -134,8 +136,12 @@ private:
     bool send(const std::uint8_t* data, std::size_t n);
     bool receive(std::uint8_t* data, std::size_t n);
     bool receiveCarriageReturn();
-    // Sends a letter and reads whatever list the programmer gives, at most `capacity` bytes.
-    QByteArray readList(char letter, std::size_t firstRead, std::size_t capacity);
+    // Reads n bytes once all of them are there, if that is within ms.
+    bool receiveWithin(std::uint8_t* data, std::size_t n, int ms);
+    // Sends a letter and reads the list the programmer answers with, at most `capacity`
+    // bytes: whole at its zero byte (`zeroEnded`) or at `capacity` bytes, else at the end of
+    // the list wait.
+    QByteArray readList(char letter, std::size_t capacity, bool zeroEnded);
     bool addressFor(std::uint16_t address, bool addressSet);
     bool readByteInProgMode(char letter, std::uint8_t& value);
     bool writeByteInProgMode(char letter, std::uint8_t value);
@@ -144,7 +150,8 @@ private:
 
     // Transfers, one per way of addressing the memory.
     class Progress;
-    bool programFlashBlocks(std::span<const std::uint8_t> image, std::uint32_t highest, Progress& progress);
+    bool programFlashBlocks(std::span<const std::uint8_t> image, std::uint32_t highest, std::uint32_t pageSize,
+                            Progress& progress);
     bool programFlashWholePages(std::span<const std::uint8_t> image, std::uint32_t highest, std::uint32_t pageSize,
                                 Progress& progress);
     bool programFlashWords(std::span<const std::uint8_t> image, std::uint32_t highest, std::uint32_t pageSize,
@@ -162,6 +169,8 @@ private:
     QWidget* dialogParent_ = nullptr;
 
     bool inProgMode_ = false;
+    // The address of an `A` that was the last command sent, once it was answered.
+    std::optional<std::uint16_t> addressSet_;
     std::uint32_t deviceCode_ = 0;
     std::uint32_t flashSize_ = 0;
     std::uint32_t eepromSize_ = 0;

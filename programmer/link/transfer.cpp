@@ -21,6 +21,7 @@ constexpr std::uint32_t kReadChunk = 256;
 constexpr std::uint32_t kLinesPerSegment = 0x10000 / kHexRecordBytes;
 constexpr std::uint32_t kProgressLimit = 65535;
 constexpr std::uint8_t kErased = 0xFF;
+constexpr std::uint32_t kNoPage = ~0u;
 
 const char* const kWordMismatch = "   地址: 0x%04x, 原始数据: 0x%04x, 芯片数据: 0x%04x";
 const char* const kByteMismatch = "   地址: 0x%04x, 原始数据: 0x%02x, 芯片数据: 0x%02x";
@@ -112,7 +113,7 @@ bool CLowIO::ProgramFlash(std::span<const std::uint8_t> image, std::uint32_t hig
     const DeviceRow* row = FindRowByCode(deviceCode_);
     bool ok = false;
     if (blockSize_ > 0) {
-        ok = programFlashBlocks(image, highest, progress);
+        ok = programFlashBlocks(image, highest, pageSize, progress);
     } else if (row && row->writeWholePages && pageSize >= 2) {
         ok = programFlashWholePages(image, highest, pageSize, progress);
     } else if (wordAddressed_) {
@@ -123,13 +124,20 @@ bool CLowIO::ProgramFlash(std::span<const std::uint8_t> image, std::uint32_t hig
     return ok && LeaveProgMode();
 }
 
-bool CLowIO::programFlashBlocks(std::span<const std::uint8_t> image, std::uint32_t highest, Progress& progress) {
+bool CLowIO::programFlashBlocks(std::span<const std::uint8_t> image, std::uint32_t highest, std::uint32_t pageSize,
+                                Progress& progress) {
     const auto lastByte = static_cast<std::uint32_t>(image.size() - 1);
+    // Byte addresses. Within the page the counter was last set in the blocks follow on by
+    // themselves, so each page gets its address once.
+    AddressCounter counter(autoIncrement_);
+    std::uint32_t addressedPage = kNoPage;
     for (std::uint32_t start = 0; start <= highest; start += blockSize_) {
         const std::uint32_t end = std::min(start + blockSize_ - 1, highest);
         const auto step = image.subspan(start, end - start + 1);
         const auto first = std::find_if(step.begin(), step.end(), [](std::uint8_t b) { return b != kErased; });
-        if (first != step.end()) {
+        if (first == step.end()) {
+            counter.forget();
+        } else {
             const auto last = std::find_if(step.rbegin(), step.rend(), [](std::uint8_t b) { return b != kErased; });
             std::uint32_t from = start + static_cast<std::uint32_t>(first - step.begin());
             std::uint32_t to = end - static_cast<std::uint32_t>(last - step.rbegin());
@@ -137,9 +145,14 @@ bool CLowIO::programFlashBlocks(std::span<const std::uint8_t> image, std::uint32
                 from &= ~1u;
                 to = std::min(to | 1u, lastByte);
             }
-            // A block that did not take shows up in the verify.
-            SetAddress(static_cast<std::uint16_t>(wordAddressed_ ? from / 2 : from));
+            const std::uint32_t page = pageSize > 0 ? from / pageSize : kNoPage;
+            if (page == kNoPage || page != addressedPage || !counter.at(from)) {
+                // A block that did not take shows up in the verify.
+                SetAddress(static_cast<std::uint16_t>(wordAddressed_ ? from / 2 : from));
+                addressedPage = page;
+            }
             if (!BlockWrite(static_cast<std::uint16_t>(to - from + 1), image.data() + from, Memory::Flash)) return false;
+            counter.wrote(to);
         }
         progress.at(end + 1);
     }

@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     }
 
     if (!o.linkPath.isEmpty()) QDir().mkpath(QFileInfo(o.linkPath).absolutePath());
-    platform::PtyHost host(&programmer, o.pacing);
+    // A real line is paced both ways: with the real programming times, the client's bytes
+    // take their line time too.
+    platform::PtyHost host(&programmer, o.pacing, o.pacing && o.config.realisticTiming);
     QString error;
     if (!host.open(o.linkPath, &error)) {
         err << "isp-sim: " << error << "\n";
@@ -66,5 +68,9 @@ int main(int argc, char** argv) {
     if (!host.linkPath().isEmpty()) err << " (" << host.linkPath() << ")";
     err << "\n";
     err.flush();
-    return app.exec();
+    const int code = app.exec();
+    // What a timing run needs for its line floor.
+    err << "isp-sim: " << host.bytesReceived() << " bytes received, " << host.bytesSent() << " bytes sent, "
+        << programmer.programmingUs() / 1000 << " ms of programming\n";
+    return code;
 }

@@ -71,8 +71,9 @@ void Programmer::execute(const QByteArray& cmd) {
     } else if (!programmerCommand(cmd, r)) {
         targetCommand(cmd, r);
     }
+    programmingUs_ += r.busyUs;
     if (link_ && !r.bytes.isEmpty())
-        link_->send(r.bytes, config_.realisticTiming ? (r.busyUs + 999) / 1000 : 0);
+        link_->send(r.bytes, config_.realisticTiming ? r.busyUs : 0);
     const LoggedCommand entry{cmd, r.bytes, r.note};
     if (keepLog_) log_.push_back(entry);
     if (observer_) observer_(entry);

@@ -69,6 +69,10 @@ public:
     // The last device select received.
     const std::optional<DeviceSelection>& selection() const { return selection_; }
 
+    // The data sheet's programming time of everything done so far, whether or not the
+    // answers waited for it.
+    std::int64_t programmingUs() const { return programmingUs_; }
+
     const std::vector<LoggedCommand>& log() const { return log_; }
     // text() of every logged command, in order.
     QStringList logTexts() const;
@@ -115,6 +119,7 @@ private:
     std::bitset<256> lamps_;
     std::optional<DeviceSelection> selection_;
     std::vector<LoggedCommand> log_;
+    std::int64_t programmingUs_ = 0;
     bool keepLog_ = true;
     std::function<void(const LoggedCommand&)> observer_;
     std::function<void()> onExit_;

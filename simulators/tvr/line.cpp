@@ -103,7 +103,7 @@ void Line::deliver(const QByteArray& wire, int delayMs, const QString& who) {
     log(QStringLiteral("%1 %2%3").arg(
         who, printable(d->bytes),
         d->delayMs > 0 ? QStringLiteral(" (after %1 ms)").arg(d->delayMs) : QString()));
-    if (link_) link_->send(d->bytes, d->delayMs);
+    if (link_) link_->send(d->bytes, d->delayMs * 1000LL);
 }
 
 QByteArray Line::collide(const std::vector<QByteArray>& wires) {

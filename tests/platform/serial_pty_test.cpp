@@ -114,6 +114,24 @@ TEST_F(PtyPair, MultiByteReadEndsAtTheIntervalAfterTheLastByte) {
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+TEST_F(PtyPair, WaitingForBytesEndsWhenTheyAreThereOrAtTheTimeoutAndReadsNone) {
+    PosixSerialPort port;
+    ASSERT_EQ(port.openDevice(slavePath, LineSettings{115200}, programmer()), PortError::None);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(port.waitForBytes(1, 30), 0u);
+    EXPECT_GE(clock.elapsed(), 25);
+    deviceSends("KES");
+    clock.restart();
+    EXPECT_EQ(port.waitForBytes(3, 2000), 3u);
+    EXPECT_LT(clock.elapsed(), 1000);
+    // Three of seven: the rest never comes.
+    clock.restart();
+    EXPECT_EQ(port.waitForBytes(7, 40), 3u);
+    EXPECT_GE(clock.elapsed(), 35);
+    EXPECT_EQ(port.bytesWaiting(), 3u);
+}
+
 TEST_F(PtyPair, CountsWaitingBytesAndPurgesThem) {
     PosixSerialPort port;
     ASSERT_EQ(port.openDevice(slavePath, LineSettings{19200}, programmer()), PortError::None);
@@ -233,6 +251,29 @@ TEST(PtyHost, PacesItsBytesAtTheRateTheProgramSet) {
     // 12 bytes at 1200 baud take 100 ms on a real line.
     EXPECT_EQ(readFor(port, 12, 3000).size(), 12);
     EXPECT_GE(clock.elapsed(), 80);
+}
+
+// 12 bytes at 1200 baud take 100 ms each way.
+TEST(PtyHost, WithReceivedPacingTheProgramsBytesTakeTheirLineTimeToo) {
+    EchoDevice device;
+    PtyHost host(&device, /*pacing=*/true, /*paceReceived=*/true);
+    ASSERT_TRUE(host.open());
+    PosixSerialPort port;
+    ASSERT_EQ(port.openDevice(host.slavePath(), LineSettings{1200}, Timeouts{10, 0, 1, 0, 1500}), PortError::None);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray request(12, 'x');
+    port.write(reinterpret_cast<const uint8_t*>(request.constData()), static_cast<std::size_t>(request.size()));
+    while (device.heard.isEmpty() && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        ::usleep(200);
+    }
+    EXPECT_GE(clock.elapsed(), 95);
+    EXPECT_EQ(device.heard, request);
+    EXPECT_EQ(readFor(port, 12, 3000), QByteArray(12, 'y'));
+    EXPECT_GE(clock.elapsed(), 195);
+    EXPECT_EQ(host.bytesReceived(), 12);
+    EXPECT_EQ(host.bytesSent(), 12);
 }
 
 TEST(PtyHost, KeepsAStableLinkAndRemovesItAtTheEnd) {

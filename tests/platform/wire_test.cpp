@@ -13,7 +13,7 @@ public:
     void attach(HostLink* link) override { link_ = link; }
     void received(const QByteArray& bytes) override {
         heard += bytes;
-        if (link_) link_->send(answer, delayMs);
+        if (link_) link_->send(answer, delayMs * 1000LL);
     }
     HostLink* link_ = nullptr;
     QByteArray heard;
@@ -75,6 +75,23 @@ TEST_F(WireTest, TheIntervalTimeoutEndsAShortAnswer) {
     const auto start = clock.now();
     EXPECT_EQ(read(7), QByteArray("OK\r"));
     EXPECT_LT(clock.now() - start, 200);
+}
+
+TEST_F(WireTest, WaitingForBytesEndsWhenTheyAreThereOrAtTheTimeoutAndReadsNone) {
+    port->open(QStringLiteral("COM1"), LineSettings{9600}, Timeouts{100, 50, 4000, 500, 1500});
+    device.delayMs = 20;
+    write("S");
+    // 5 ms turnaround and 20 ms delay, then 3 bytes of 1.04 ms: the last is there at 28.1 ms.
+    EXPECT_EQ(port->waitForBytes(3, 50), 3u);
+    EXPECT_EQ(clock.now(), 29);
+    EXPECT_EQ(read(3), QByteArray("OK\r"));
+
+    // A fourth byte never comes; what has come stays unread.
+    write("S");
+    EXPECT_EQ(port->waitForBytes(4, 50), 3u);
+    EXPECT_EQ(clock.now(), 79);
+    EXPECT_EQ(port->waitForBytes(1, 50), 3u);
+    EXPECT_EQ(clock.now(), 79);
 }
 
 TEST_F(WireTest, ReadinessFiresWhenBytesArrive) {

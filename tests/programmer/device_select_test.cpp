@@ -1,6 +1,8 @@
 #include "programmer/link/device_select.h"
 #include "programmer/link/device_table.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace burnet;
@@ -60,3 +62,86 @@ TEST(DeviceSelect, LongFormsByVersion) {
 TEST(DeviceSelect, RealRowPlainSelectCarriesItsCode) {
     EXPECT_EQ(DeviceSelectMessage(FindRowByName(QStringLiteral("ATmega8")), 0), QByteArray::fromHex("1b1b1b5476"));
 }
+
+namespace {
+
+QStringList namesOf(const DeviceChoice& choice) {
+    QStringList names;
+    for (const DeviceListEntry& e : choice.entries) names << e.name;
+    return names;
+}
+
+}  // namespace
+
+TEST(DeviceChoice, TheProgrammersOwnListSortedWithTheSavedDeviceOrTheFirst) {
+    struct Case {
+        const char* what;
+        QByteArray codes;
+        QString saved;
+        QStringList names;
+        int selected;
+    };
+    const QByteArray five = QByteArray::fromHex("7674E1433830FE");
+    const QStringList fiveNames{"AT90S4433", "AT90S8515", "ATmega128", "ATmega16", "ATmega8"};
+    const Case cases[] = {
+        {"codes without a row are left out, names sort regardless of case", five, "", fiveNames, 0},
+        {"the saved device", five, "ATmega16", fiveNames, 3},
+        {"a saved name in another case", five, "atmega16", fiveNames, 0},
+        {"a saved name that is no device", five, "NoSuchChip", fiveNames, 0},
+        // Digits and blanks sort before letters: a part, its boot loader, its bigger sister.
+        {"a family", QByteArray::fromHex("607461757236"), "ATmega161 BOOT",
+         {"ATmega16", "ATmega16 BOOT", "ATmega161", "ATmega161 BOOT", "ATmega32"}, 3},
+        {"one code", QByteArray::fromHex("75"), "ATmega16", {"ATmega16 BOOT"}, 0},
+        {"no code with a row", QByteArray::fromHex("E1FE"), "ATmega16", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeviceChoice choice = ChooseDeviceRows(ProgrammerDevices{c.codes, 7, kSerialProgrammer}, c.saved);
+        EXPECT_EQ(namesOf(choice), c.names);
+        EXPECT_EQ(choice.selected, c.selected);
+        for (const DeviceListEntry& e : choice.entries)
+            EXPECT_EQ(QString::fromLatin1(DeviceTable()[e.row].name), e.name);
+    }
+}
+
+TEST(DeviceChoice, WithoutAListTheVersionAndTheProgrammerTypeChoose) {
+    struct Case {
+        const char* what;
+        std::uint8_t version;
+        std::uint8_t typeMask;
+        QStringList offered;
+        QStringList notOffered;
+    };
+    const Case cases[] = {
+        {"parallel, version 1", 1, kParallelProgrammer, {"ATtiny11", "ATmega16"}, {"ATmega16 BOOT", "ATmega169"}},
+        {"serial, version 0", 0, kSerialProgrammer, {"AT90S2313"}, {"ATtiny11", "ATmega16", "ATmega16 BOOT"}},
+        {"no type named: every type's rows", 0, 0, {"ATtiny11", "AT90S2313"}, {"ATmega16"}},
+        {"version 2", 2, kSerialProgrammer, {"ATmega169", "ATmega16"}, {"ATmega16 BOOT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgrammerDevices programmer{QByteArray(), c.version, c.typeMask};
+        const QStringList names = namesOf(ChooseDeviceRows(programmer, QString()));
+        for (const QString& name : c.offered) EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        for (const QString& name : c.notOffered) EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    }
+}
+
+TEST(DeviceChoice, TheSavedNameSelectsTheLastEntryWhoseFirstSixteenCharactersItIs) {
+    const QStringList entries{"AT90S1200 rev. A", "AT90S1200 rev. AB", "ATmega16", "ATmega16 BOOT"};
+    struct Case {
+        QString saved;
+        int entry;
+    };
+    const Case cases[] = {
+        {"ATmega16", 2},
+        {"ATmega16 BOOT", 3},
+        {"AT90S1200 rev. A", 1},
+        {"atmega16", -1},
+        {"ATmega1", -1},
+        {"a name that matches no device", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RestoredDeviceEntry(entries, c.saved), c.entry) << c.saved.toStdString();
+}
+

@@ -65,6 +65,22 @@ TEST_F(HexFile, ValidityIsJudgedLineByLine) {
     }
 }
 
+// The file comes in chunks of 64 KiB: a CR LF split between two of them is still one line
+// end, so a line of 254 characters is still one piece.
+TEST_F(HexFile, ALineEndAcrossTwoChunksIsOneLineEnd) {
+    QByteArray text = " :0100000055AA\r\n";
+    while (text.size() < 65281) text += ":0100000055AA\r\n";
+    ASSERT_EQ(text.size(), 65281);
+    text += ":" + QByteArray(253, '0') + "\r\n";
+    ASSERT_EQ(text.indexOf('\r', 65281), 65535);
+    EXPECT_TRUE(IsHexFile(file(text + ":00000001FF\r\n")));
+    // One character more and the line end is a piece of its own, which is blank.
+    text.insert(65282, '0');
+    int badLine = 0;
+    EXPECT_FALSE(IsHexFile(file(text), &badLine));
+    EXPECT_EQ(badLine, 4353);
+}
+
 TEST_F(HexFile, DataRecordsFillTheImageAndTheHighestAddress) {
     const HexLoadResult r = load(":0400100001020304E2\n:0200200055AADF\n:00000001FF\n");
     EXPECT_TRUE(r.valid);
@@ -132,20 +148,46 @@ TEST_F(HexFile, ParsingGoesOnAfterABadRecord) {
 }
 
 TEST_F(HexFile, OtherRecordTypesChangeNothing) {
-    // Extended linear address (04), start addresses (03, 05), end of file (01) with data after it.
-    const HexLoadResult r =
-        load(":020000040001F9\n:0400000312345678E5\n:04000005000000CD2A\n:00000001FF\n:0100000055AA\n", 0x20000);
+    // Start addresses (03, 05), end of file (01) with data after it.
+    const HexLoadResult r = load(":0400000312345678E5\n:04000005000000CD2A\n:00000001FF\n:0100000055AA\n", 0x20000);
     EXPECT_TRUE(r.valid);
     EXPECT_EQ(at(0, 1), QByteArray::fromHex("55"));
-    EXPECT_EQ(at(0x10000, 1), QByteArray::fromHex("FF"));
     EXPECT_EQ(image.highestAddress, 0u);
+}
+
+// What many toolchains write beyond 64 KiB: an extended linear address record gives the upper
+// 16 bits. Segment and linear records may be mixed; the last one applies.
+TEST_F(HexFile, AnExtendedLinearAddressGivesTheUpperSixteenBits) {
+    struct Case {
+        const char* what;
+        QByteArray records;
+        std::uint32_t landsAt;
+    };
+    const QByteArray data = ":0400000001020304F2\n";
+    const Case cases[] = {
+        {"linear 0001", ":020000040001F9\n", 0x10000},
+        {"linear 0001 after segment 2000", ":020000022000DC\n:020000040001F9\n", 0x10000},
+        {"segment 2000 after linear 0001", ":020000040001F9\n:020000022000DC\n", 0x20000},
+        {"linear 0000 after segment 1000", ":020000021000EC\n:020000040000FA\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(load(c.records + data, 0x30000).valid);
+        EXPECT_EQ(at(c.landsAt, 4), QByteArray::fromHex("01020304"));
+        EXPECT_EQ(image.highestAddress, c.landsAt + 3);
+    }
+    // With an address field the record is bad and the previous base stays.
+    const HexLoadResult r = load(":020000040001F9\n:020010040002E8\n" + data, 0x30000);
+    EXPECT_FALSE(r.valid);
+    EXPECT_EQ(r.firstError, HexRecordError::ExtendedAddress);
+    EXPECT_EQ(at(0x10000, 4), QByteArray::fromHex("01020304"));
 }
 
 TEST_F(HexFile, ASegmentRecordWithAnAddressIsBadAndKeepsThePreviousBase) {
     const HexLoadResult r = load(":020000020010EC\n:020010021000DC\n:0100000055AA\n", 0x200);
     EXPECT_FALSE(r.valid);
     EXPECT_EQ(r.firstBadLine, 2);
-    EXPECT_EQ(r.firstError, HexRecordError::SegmentAddress);
+    EXPECT_EQ(r.firstError, HexRecordError::ExtendedAddress);
     EXPECT_EQ(at(0x100, 1), QByteArray::fromHex("55"));
 }
 

@@ -115,12 +115,47 @@ TEST(Identification, IdentifierVersionTypeAndAutoIncrement) {
 TEST(Lists, DeviceListUpToTheZeroByte) {
     Bench b("m16");
     ASSERT_TRUE(b.find());
-    std::int64_t took = b.timed([&] { EXPECT_EQ(b.io.ReadDeviceList(), QByteArray::fromHex("7674433830E1")); });
-    EXPECT_GE(took, 400);
+    EXPECT_EQ(b.io.ReadDeviceList(), QByteArray::fromHex("7674433830E1"));
 
     Bench none("m16", withoutDeviceList(3));
     ASSERT_TRUE(none.find());
     EXPECT_TRUE(none.io.ReadDeviceList().isEmpty());
+}
+
+// A list is whole at its zero byte (the block answer at its third byte); only an answer
+// without its end waits the whole 400 ms, and never longer.
+TEST(Lists, TheWaitEndsWithTheAnswerOrAfterFourHundredMilliseconds) {
+    struct Case {
+        const char* what;
+        ProgrammerConfig config;
+        char letter;
+        std::int64_t atLeast;
+        std::int64_t below;
+    };
+    ProgrammerConfig silent = ProgrammerConfig::inSystemProgrammer();
+    silent.upgradeMode = true;  // answers '?' to everything but the probe
+    const Case cases[] = {
+        // 1 byte out, 5 ms turnaround, 7 bytes back: 5.7 ms.
+        {"device list", ProgrammerConfig::inSystemProgrammer(), 't', 5, 7},
+        {"empty device list", withoutDeviceList(3), 't', 5, 7},
+        {"programmer types", withoutDeviceList(3, "PSV"), 'O', 5, 7},
+        {"block size", ProgrammerConfig::inSystemProgrammer(), 'b', 5, 7},
+        {"types not supported: '?' without a zero", withoutDeviceList(3, ""), 'O', 400, 401},
+        {"no block mode: '?' alone", withoutBlockMode(), 'b', 400, 401},
+        {"a device list that never ends", silent, 't', 400, 401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b("m16", c.config);
+        ASSERT_TRUE(b.io.FindProgrammer());
+        const std::int64_t took = b.timed([&] {
+            if (c.letter == 't') b.io.ReadDeviceList();
+            if (c.letter == 'O') b.io.ReadProgrammerTypeList();
+            if (c.letter == 'b') b.io.ReadBlockSupport();
+        });
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+    }
 }
 
 TEST(Lists, ALongDeviceListIsReadIntoSixtyFourBytesAndTheRestIsFlushed) {
@@ -282,8 +317,7 @@ TEST(ChipErase, ErasesInProgrammingModeAndLeavesOnlyWhereTheRowSaysSo) {
     ASSERT_TRUE(b.io.SelectDevice(row("ATmega16"), 0));
     b.isp.chip().presetFlash(0, QByteArray::fromHex("0C94"));
     b.sent();
-    const std::int64_t took = b.timed([&] { EXPECT_TRUE(b.io.ChipErase()); });
-    EXPECT_GE(took, 100);
+    EXPECT_TRUE(b.io.ChipErase());
     EXPECT_EQ(b.sent(), (QStringList{"P", "e"}));
     EXPECT_TRUE(b.io.inProgMode());
     EXPECT_EQ(b.isp.chip().flash().left(2), QByteArray(2, '\xFF'));
@@ -295,6 +329,34 @@ TEST(ChipErase, ErasesInProgrammingModeAndLeavesOnlyWhereTheRowSaysSo) {
     EXPECT_TRUE(s8252.io.ChipErase());
     EXPECT_EQ(s8252.sent(), (QStringList{"P", "e", "L"}));
     EXPECT_FALSE(s8252.io.inProgMode());
+}
+
+// The ATmega16 erases in 9 ms. An answer that comes sooner does not prove the chip done, so
+// the rest of that time is waited; one that comes later needs no wait.
+TEST(ChipErase, TheEraseTimeOfTheDataSheetIsGivenAnAnswerThatCameTooSoon) {
+    struct Case {
+        const char* what;
+        bool answersWhenErased;
+        int turnaroundMs;
+        std::int64_t took;
+    };
+    const Case cases[] = {
+        {"answered at once", false, 1, 9},
+        {"answered after 5 ms", false, 5, 9},
+        {"answered when erased", true, 1, 11},
+        {"a slow line", false, 20, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgrammerConfig config = ProgrammerConfig::inSystemProgrammer();
+        config.realisticTiming = c.answersWhenErased;
+        Bench b("m16", config);
+        b.programmerWire->setTurnaroundMs(c.turnaroundMs);
+        ASSERT_TRUE(b.find());
+        ASSERT_TRUE(b.io.SelectDevice(row("ATmega16"), 0));
+        ASSERT_TRUE(b.io.EnterProgMode());
+        EXPECT_EQ(b.timed([&] { EXPECT_TRUE(b.io.ChipErase()); }), c.took);
+    }
 }
 
 TEST(Memory, FlashWordsWithAndWithoutAnAddress) {

@@ -6,7 +6,9 @@
 #include "programmer/app/enciphered_image.h"
 #include "programmer/app/programmerdlg.h"
 
+#include <QProcess>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +334,60 @@ TEST(Operations, FileProblemsStopBeforeTheProgrammerIsAsked) {
     b.expectBox(QStringLiteral("不能读取输入文件         "));
     b.click(1001);
     EXPECT_TRUE(b.sent().isEmpty());
+}
+
+// Such a file used to erase the chip, write nothing and end in "OK".
+TEST(Operations, AFileWithoutDataIsRefusedBeforeTheChipIsTouched) {
+    const QString kNoData = QStringLiteral("您指定的 Intel HEX 文件中没有数据!  ");
+    struct Case {
+        const char* file;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"empty.hex", ""},
+        {"end.hex", ":00000001FF\r\n"},
+        {"no-data.hex", ":020000040001F9\r\n:0000000000\r\n:00000001FF\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (int button : {1001, 1002, 1020, 1022}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromLatin1(c.file)).arg(button).toStdString());
+            Mega16 b;
+            ASSERT_TRUE(b.started());
+            b.isp().chip().presetFlash(0, bytes({0x0C, 0x94}));
+            b.writeFile(QString::fromLatin1(c.file), c.text);
+            b.browseTo(QString::fromLatin1(c.file));
+            b.expectBox(kNoData);
+            b.click(button);
+            EXPECT_TRUE(b.sent().isEmpty());
+            EXPECT_EQ(b.text(1016), QString());
+            EXPECT_EQ(b.isp().chip().flash().left(2), bytes({0x0C, 0x94}));
+        }
+    }
+}
+
+// What a toolchain that addresses the upper 64 KiB with extended linear address records
+// writes: srec_cat's Intel output. Its upper half used to be written over its lower half.
+TEST(Operations, A128KiBImageWithLinearAddressesProgramsAndVerifiesOnAnAtmega128) {
+    const QString srecCat = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+    ASSERT_FALSE(srecCat.isEmpty()) << "srec_cat is not installed (scripts/deps.sh installs it)";
+    Mega16 b(ispsim::ProgrammerConfig::inSystemProgrammer(), "ATmega128", "m128");
+    ASSERT_TRUE(b.started());
+    const QByteArray image = pattern(0x20000, 12);
+    b.writeFile(QStringLiteral("image.bin"), image);
+    QProcess convert;
+    convert.start(srecCat, {b.path(QStringLiteral("image.bin")), QStringLiteral("-binary"), QStringLiteral("-o"),
+                            b.path(QStringLiteral("image.hex")), QStringLiteral("-intel")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    ASSERT_TRUE(b.readFile(QStringLiteral("image.hex")).contains(":020000040001F9"));
+
+    b.browseTo(QStringLiteral("image.hex"));
+    b.click(1001);
+    EXPECT_EQ(b.text(1016), kProgrammedAndVerified);
+    EXPECT_EQ(b.isp().chip().flash().mid(0x10000, 16), image.mid(0x10000, 16));
+    EXPECT_EQ(b.isp().chip().flash(), image);
+    b.click(1002);
+    EXPECT_EQ(b.text(1016), QStringLiteral("校验 Flash...     OK"));
 }
 
 TEST(Operations, IgnoringChecksumsProgramsABadRecordWithoutAsking) {

@@ -29,35 +29,6 @@ TEST(AbbreviatePath, KeepsTheRootAndFirstFolderAndAsMuchOfTheEndAsFits) {
     for (const Case& c : cases) EXPECT_EQ(AbbreviatePath(c.path, c.chars), c.shown) << c.path.toStdString() << " " << c.chars;
 }
 
-TEST(DeviceList, CodesWithoutARowAreLeftOutAndNamesSortRegardlessOfCase) {
-    const auto rows = RowsForDeviceList(QByteArray::fromHex("7674E1433830FE"));
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(SortedDeviceNames(rows),
-              (QStringList{"AT90S4433", "AT90S8515", "ATmega128", "ATmega16", "ATmega8"}));
-    // Digits and blanks sort before letters: a part, its boot loader, its bigger sister.
-    const auto family = RowsForDeviceList(QByteArray::fromHex("607461757236"));
-    EXPECT_EQ(SortedDeviceNames(family),
-              (QStringList{"ATmega16", "ATmega16 BOOT", "ATmega161", "ATmega161 BOOT", "ATmega32"}));
-}
-
-TEST(DeviceList, TheSavedNameSelectsTheLastEntryWhoseFirstSixteenCharactersItIs) {
-    const QStringList entries{"AT90S1200 rev. A", "AT90S1200 rev. AB", "ATmega16", "ATmega16 BOOT"};
-    struct Case {
-        QString saved;
-        int entry;
-    };
-    const Case cases[] = {
-        {"ATmega16", 2},
-        {"ATmega16 BOOT", 3},
-        {"AT90S1200 rev. A", 1},
-        {"atmega16", -1},
-        {"ATmega1", -1},
-        {"a name that matches no device", -1},
-        {"", -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(RestoredDeviceEntry(entries, c.saved), c.entry) << c.saved.toStdString();
-}
-
 TEST(BootArea, TheFuseBitsHalveTheLargestSection) {
     struct Case {
         BootSizeRule rule;

@@ -93,6 +93,33 @@ TEST(ProgramFlash, ABlockCarriesOnlyTheWordsFromTheFirstToTheLastProgrammedByte)
     EXPECT_EQ(t.isp.chip().flash().mid(0x104, 2), QByteArray::fromHex("FF5A"));
 }
 
+// The ATmega128's 256-byte page holds two 128-byte blocks: the second follows on without an
+// address; a page, or a block after an erased one, gets its own.
+TEST(ProgramFlash, OneAddressAPageWhenAPageHoldsSeveralBlocks) {
+    const QString block =
+        QStringLiteral("B 00 80 46 ") + QString::fromLatin1(QByteArray(128, '\x5A').toHex(' ').toUpper());
+    struct Case {
+        bool autoIncrement;
+        QStringList commands;
+    };
+    const Case cases[] = {
+        {true, {"P", "A 00 00", block, block, "A 00 80", block, block, "A 01 40", block, "L"}},
+        {false,
+         {"P", "A 00 00", block, "A 00 40", block, "A 00 80", block, "A 00 C0", block, "A 01 40",
+          block, "L"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoIncrement);
+        Target t("m128", "ATmega128", c.autoIncrement ? withBlock(128) : noAutoIncrement(withBlock(128)));
+        t.put(0, QByteArray(0x200, '\x5A'));
+        t.put(0x280, QByteArray(0x80, '\x5A'));
+        EXPECT_TRUE(t.io.ProgramFlash(t.image, 0x2FF, 256));
+        EXPECT_EQ(t.sent(), c.commands);
+        const QByteArray written = QByteArray(0x200, '\x5A') + QByteArray(0x80, '\xFF') + QByteArray(0x80, '\x5A');
+        EXPECT_EQ(t.isp.chip().flash().left(0x300), written);
+    }
+}
+
 TEST(ProgramFlash, AByteAddressedBlockStartsAtItsFirstProgrammedByte) {
     ProgrammerConfig config = withBlock(64, withoutDeviceList(0));
     Target t("89s52", "AT89S8252", config);
@@ -166,8 +193,10 @@ TEST(ProgramFlash, AFailedBlockWriteEndsTheTransferInProgrammingMode) {
     t.put(0, code);
     EXPECT_FALSE(t.io.ProgramFlash(t.image, 0x1FF, 128));
     const QStringList sent = t.sent();
-    ASSERT_EQ(sent.size(), 6);
-    EXPECT_TRUE(sent[5].startsWith(QStringLiteral("B 00 80 46")));
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent.mid(0, 2), (QStringList{"P", "A 00 00"}));
+    EXPECT_EQ(sent[3], QStringLiteral("A 00 40"));
+    EXPECT_TRUE(sent[4].startsWith(QStringLiteral("B 00 80 46")));
     EXPECT_TRUE(t.io.inProgMode());
 }
 
@@ -333,7 +362,8 @@ TEST(ProgramEeprom, EveryByteUpToTheHighestIsWrittenErasedOnesToo) {
     QStringList singly;
     for (char b : data) singly << QStringLiteral("D %1").arg(static_cast<std::uint8_t>(b), 2, 16, QLatin1Char('0')).toUpper();
     const Case cases[] = {
-        {withBlock(128), {"A 00 00", blockText(0, 128), "A 00 80", blockText(128, 128), "A 01 00", blockText(256, 5)}},
+        // The address of the first block is the transfer's own: it is not sent twice.
+        {withBlock(128), {blockText(0, 128), "A 00 80", blockText(128, 128), "A 01 00", blockText(256, 5)}},
         {withBlock(0), singly},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,7 @@ const char* reason(burnet::HexRecordError e) {
     switch (e) {
         case burnet::HexRecordError::Syntax: return "not a record";
         case burnet::HexRecordError::Checksum: return "wrong checksum";
-        case burnet::HexRecordError::SegmentAddress: return "segment record with an address";
+        case burnet::HexRecordError::ExtendedAddress: return "extended address record with an address";
         case burnet::HexRecordError::None: break;
     }
     return "bad record";

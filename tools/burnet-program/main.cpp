@@ -1,7 +1,8 @@
-// burnet-program --port PATH --device NAME FILE.hex
+// burnet-program --port PATH --device NAME [--read] FILE.hex
 // Erases the chip, programs the flash from an Intel HEX file and verifies it, the way
 // Burnet's "编程" button does, through the programmer on PATH (a serial device or a
-// simulator's pty). Boxes the routines would show are printed instead.
+// simulator's pty); with --read, reads the whole flash into the file instead, as "读取"
+// does. Boxes the routines would show are printed instead.
 #include "programmer/app/hex_file.h"
 #include "programmer/app/memory_image.h"
 #include "programmer/link/device_table.h"
@@ -16,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -52,23 +54,31 @@ protected:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("the programmer's serial device"), QStringLiteral("PATH"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("the target, as Burnet's device list names it"),
-                                    QStringLiteral("NAME"));
-    parser.addOptions({port, device});
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("the programmer's serial device"),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("the target, as Burnet's device list names it"), QStringLiteral("NAME"));
+    const QCommandLineOption read(QStringLiteral("read"), QStringLiteral("read the flash into FILE instead"));
+    parser.addOptions({port, device, read});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Intel HEX file"));
     parser.process(app);
     if (!parser.isSet(port) || !parser.isSet(device) || parser.positionalArguments().size() != 1)
-        return fail(QStringLiteral("usage: burnet-program --port PATH --device NAME FILE.hex"));
+        return fail(QStringLiteral("usage: burnet-program --port PATH --device NAME [--read] FILE.hex"));
 
     const burnet::DeviceRow& row = burnet::FindRowByName(parser.value(device));
     if (row.isEnd()) return fail(QStringLiteral("no device named \"%1\"").arg(parser.value(device)));
+    const QString fileName = parser.positionalArguments().first();
     burnet::MemoryImage image;
     image.allocate(row.flashSize);
-    QFile file(parser.positionalArguments().first());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
-    if (!burnet::IsHexFile(file) || !burnet::LoadHex(file, image).valid)
-        return fail(file.fileName() + QStringLiteral(" is not a valid Intel HEX file"));
+    if (!parser.isSet(read)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(fileName + QStringLiteral(": ") + file.errorString());
+        if (!burnet::IsHexFile(file)) return fail(fileName + QStringLiteral(" is not a valid Intel HEX file"));
+        const burnet::HexLoadResult loaded = burnet::LoadHex(file, image);
+        if (!loaded.valid) return fail(fileName + QStringLiteral(" is not a valid Intel HEX file"));
+        if (loaded.dataBytes == 0) return fail(fileName + QStringLiteral(" holds no data"));
+    }
 
     // The device is COM1 for the port scan, in a registry of this run's own.
     QTemporaryDir registryDir;
@@ -85,14 +95,24 @@ int main(int argc, char** argv) {
     io.ReadBlockSupport();
     if (!io.SelectDevice(row, version)) return fail(QStringLiteral("the programmer does not take the device"));
     io.ShowStatus(burnet::CLowIO::Status::Busy);
-    const std::uint32_t highest = std::min(image.highestAddress, row.flashSize - 1);
-    const bool ok = io.ChipErase() && io.ProgramFlash(image.bytes, highest, row.pageSize) &&
-                    io.VerifyFlash(image.bytes, highest);
+    bool ok = false;
+    std::uint32_t bytes = row.flashSize;
+    if (parser.isSet(read)) {
+        // The file is replaced only by a complete read.
+        QSaveFile out(fileName);
+        if (!out.open(QIODevice::WriteOnly)) return fail(fileName + QStringLiteral(": ") + out.errorString());
+        ok = io.ReadFlash(out) && out.commit();
+    } else {
+        const std::uint32_t highest = std::min(image.highestAddress, row.flashSize - 1);
+        bytes = highest + 1;
+        ok = io.ChipErase() && io.ProgramFlash(image.bytes, highest, row.pageSize) &&
+             io.VerifyFlash(image.bytes, highest);
+    }
     io.ShowStatus(ok ? burnet::CLowIO::Status::Passed : burnet::CLowIO::Status::Failed);
     if (!ok) {
         io.LeaveProgMode();
-        return fail(QStringLiteral("programming failed"));
+        return fail(parser.isSet(read) ? QStringLiteral("reading failed") : QStringLiteral("programming failed"));
     }
-    std::printf("%s: %u bytes programmed and verified\n", row.name, highest + 1);
+    std::printf(parser.isSet(read) ? "%s: %u bytes read\n" : "%s: %u bytes programmed and verified\n", row.name, bytes);
     return 0;
 }

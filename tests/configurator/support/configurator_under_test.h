@@ -43,7 +43,7 @@ public:
     void attach(platform::HostLink* link) override { link_ = link; }
     void received(const QByteArray& bytes) override { heard_ += bytes; }
     void say(const QByteArray& bytes, int delayMs = 0) {
-        if (link_) link_->send(bytes, delayMs);
+        if (link_) link_->send(bytes, delayMs * 1000LL);
     }
     const QByteArray& heard() const { return heard_; }
 

@@ -65,8 +65,8 @@ public:
         isp_.received(bytes);
         losing_ = false;
     }
-    void send(const QByteArray& bytes, int delayMs) override {
-        if (!losing_) link_->send(bytes, delayMs);
+    void send(const QByteArray& bytes, std::int64_t delayUs) override {
+        if (!losing_) link_->send(bytes, delayUs);
     }
     int hostBaud() const override { return link_->hostBaud(); }
 
@@ -113,6 +113,7 @@ private:
         platform::IoResult write(const std::uint8_t* d, std::size_t n) override { return inner_->write(d, n); }
         platform::IoResult read(std::uint8_t* d, std::size_t n) override { return inner_->read(d, n); }
         std::size_t bytesWaiting() override { return inner_->bytesWaiting(); }
+        std::size_t waitForBytes(std::size_t n, int ms) override { return inner_->waitForBytes(n, ms); }
         void purge(bool in, bool out) override { inner_->purge(in, out); }
         void setReadyHandler(std::function<void()> h) override { inner_->setReadyHandler(std::move(h)); }
 
