@@ -1,5 +1,7 @@
 #include "hex_writer.h"
 
+#include <QIODevice>
+
 #include <array>
 #include <numeric>
 
@@ -8,6 +10,7 @@ namespace burnet {
 namespace {
 
 const char kLineEnd[] = "\r\n";
+constexpr std::uint32_t kLinesPerSegment = 0x10000 / kHexRecordBytes;
 
 QByteArray record(std::span<const std::uint8_t> bytes) {
     QByteArray line(":");
@@ -38,5 +41,14 @@ QByteArray HexDataRecord(std::uint16_t address, std::span<const std::uint8_t, kH
 }
 
 QByteArray HexEndRecord() { return QByteArray(":00000001FF").append(kLineEnd); }
+
+bool HexRecordSink::line(std::uint32_t index, std::span<const std::uint8_t, kLineBytes> bytes) {
+    if (index % kLinesPerSegment == 0 && !write(HexSegmentRecord(static_cast<std::uint16_t>(index)))) return false;
+    return write(HexDataRecord(static_cast<std::uint16_t>(index * kHexRecordBytes), bytes));
+}
+
+bool HexRecordSink::end() { return write(HexEndRecord()); }
+
+bool HexRecordSink::write(const QByteArray& record) { return out_.write(record) == record.size(); }
 
 }  // namespace burnet

@@ -4,6 +4,7 @@
 #include "burnet_icon.h"
 #include "enciphered_image.h"
 #include "hex_file.h"
+#include "hex_writer.h"
 #include "programming_rules.h"
 
 #include "programmer/link/device_select.h"
@@ -517,7 +518,8 @@ void CProgrammerDlg::ReadMemory(CLowIO::Memory memory) {
     bool read = false;
     {
         WaitCursor wait;
-        read = flash ? m_io->ReadFlash(out) : m_io->ReadEeprom(out);
+        burnet::HexRecordSink hex(out);
+        read = flash ? m_io->ReadFlash(hex) : m_io->ReadEeprom(hex);
     }
     if (read && out.commit()) return operation.Passed();
     out.cancelWriting();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <span>
 
-class QIODevice;
 class QWidget;
 
 namespace platform {
@@ -23,6 +22,17 @@ class Scheduler;
 namespace burnet {
 
 struct DeviceRow;
+
+// Where a read puts the memory it reads: 16 bytes at a time in address order, then its end.
+// A false answer (the file could not take them) stops the read.
+class ReadSink {
+public:
+    static constexpr std::size_t kLineBytes = 16;
+
+    virtual ~ReadSink() = default;
+    virtual bool line(std::uint32_t index, std::span<const std::uint8_t, kLineBytes> bytes) = 0;
+    virtual bool end() = 0;
+};
 
 // The main window's progress bar as the transfer routines drive it.
 class ProgressControl {
@@ -108,13 +118,13 @@ public:
     // when the transfer went through; after a failure the caller leaves it. Program and
     // verify take the image and the highest byte address to transfer (inclusive; 0 = nothing
     // to do); verify shows the first difference in a box. The reads write the whole memory
-    // of the selected device as Intel HEX records into `out`.
+    // of the selected device into `out`.
     bool ProgramFlash(std::span<const std::uint8_t> image, std::uint32_t highest, std::uint32_t pageSize);
     bool VerifyFlash(std::span<const std::uint8_t> image, std::uint32_t highest);
-    bool ReadFlash(QIODevice& out);
+    bool ReadFlash(ReadSink& out);
     bool ProgramEeprom(std::span<const std::uint8_t> image, std::uint32_t highest);
     bool VerifyEeprom(std::span<const std::uint8_t> image, std::uint32_t highest);
-    bool ReadEeprom(QIODevice& out);
+    bool ReadEeprom(ReadSink& out);
 
     // What device select stored, and what the programmer said about itself.
     std::uint32_t deviceCode() const { return deviceCode_; }
@@ -159,7 +169,7 @@ private:
     bool programFlashBytes(std::span<const std::uint8_t> image, std::uint32_t highest, Progress& progress);
     bool verifyFlashBlocks(std::span<const std::uint8_t> image, std::uint32_t highest, Progress& progress);
     bool verifyFlashSingly(std::span<const std::uint8_t> image, std::uint32_t highest, Progress& progress);
-    bool readMemory(Memory memory, std::uint32_t size, QIODevice& out);
+    bool readMemory(Memory memory, std::uint32_t size, ReadSink& out);
     bool readLine(Memory memory, std::uint32_t line, std::uint8_t* bytes);
 
     platform::Scheduler& scheduler_;

@@ -3,9 +3,6 @@
 
 #include "device_table.h"
 
-#include "programmer/app/hex_writer.h"
-
-#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -18,7 +15,7 @@ namespace {
 
 // Verify and read fetch this much per block read.
 constexpr std::uint32_t kReadChunk = 256;
-constexpr std::uint32_t kLinesPerSegment = 0x10000 / kHexRecordBytes;
+constexpr std::uint32_t kLineBytes = ReadSink::kLineBytes;
 constexpr std::uint32_t kProgressLimit = 65535;
 constexpr std::uint8_t kErased = 0xFF;
 constexpr std::uint32_t kNoPage = ~0u;
@@ -44,12 +41,8 @@ bool clip(std::span<const std::uint8_t> image, std::uint32_t& highest) {
     return true;
 }
 
-bool writeRecord(QIODevice& out, const QByteArray& record) { return out.write(record) == record.size(); }
-
-bool writeLine(QIODevice& out, std::uint32_t line, const std::uint8_t* bytes) {
-    if (line % kLinesPerSegment == 0 && !writeRecord(out, HexSegmentRecord(static_cast<std::uint16_t>(line)))) return false;
-    const std::span<const std::uint8_t, kHexRecordBytes> data(bytes, kHexRecordBytes);
-    return writeRecord(out, HexDataRecord(static_cast<std::uint16_t>(line * kHexRecordBytes), data));
+bool writeLine(ReadSink& out, std::uint32_t line, const std::uint8_t* bytes) {
+    return out.line(line, std::span<const std::uint8_t, kLineBytes>(bytes, kLineBytes));
 }
 
 }  // namespace
@@ -274,13 +267,13 @@ bool CLowIO::verifyFlashSingly(std::span<const std::uint8_t> image, std::uint32_
     return true;
 }
 
-bool CLowIO::ReadFlash(QIODevice& out) { return readMemory(Memory::Flash, flashSize_, out); }
+bool CLowIO::ReadFlash(ReadSink& out) { return readMemory(Memory::Flash, flashSize_, out); }
 
-bool CLowIO::ReadEeprom(QIODevice& out) { return readMemory(Memory::Eeprom, eepromSize_, out); }
+bool CLowIO::ReadEeprom(ReadSink& out) { return readMemory(Memory::Eeprom, eepromSize_, out); }
 
-bool CLowIO::readMemory(Memory memory, std::uint32_t size, QIODevice& out) {
+bool CLowIO::readMemory(Memory memory, std::uint32_t size, ReadSink& out) {
     if (!EnterProgMode() || !SetAddress(0)) return false;
-    const std::uint32_t lines = size / kHexRecordBytes;
+    const std::uint32_t lines = size / kLineBytes;
     Progress progress(progress_, lines, 1);
     if (blockSize_ > 0) {
         std::vector<std::uint8_t> bytes(size, kErased);
@@ -288,30 +281,30 @@ bool CLowIO::readMemory(Memory memory, std::uint32_t size, QIODevice& out) {
             const std::uint32_t count = std::min(kReadChunk, size - offset);
             if (!BlockRead(bytes.data() + offset, static_cast<std::uint16_t>(count), memory)) return false;
             offset += count;
-            progress.at(offset / kHexRecordBytes);
+            progress.at(offset / kLineBytes);
         }
         for (std::uint32_t line = 0; line < lines; ++line)
-            if (!writeLine(out, line, bytes.data() + line * kHexRecordBytes)) return false;
+            if (!writeLine(out, line, bytes.data() + line * kLineBytes)) return false;
     } else {
-        std::array<std::uint8_t, kHexRecordBytes> bytes{};
+        std::array<std::uint8_t, kLineBytes> bytes{};
         for (std::uint32_t line = 0; line < lines; ++line) {
             if (!readLine(memory, line, bytes.data()) || !writeLine(out, line, bytes.data())) return false;
             progress.at(line + 1);
         }
     }
-    return writeRecord(out, HexEndRecord()) && LeaveProgMode();
+    return out.end() && LeaveProgMode();
 }
 
 // The 16 bytes of one record, read one word or byte at a time in address order.
 bool CLowIO::readLine(Memory memory, std::uint32_t line, std::uint8_t* bytes) {
-    const std::uint32_t first = line * kHexRecordBytes;
+    const std::uint32_t first = line * kLineBytes;
     if (memory == Memory::Eeprom) {
-        for (std::uint32_t i = 0; i < kHexRecordBytes; ++i)
+        for (std::uint32_t i = 0; i < kLineBytes; ++i)
             if (!ReadDataByte(static_cast<std::uint16_t>(first + i), autoIncrement_, bytes[i])) return false;
         return true;
     }
     if (wordAddressed_) {
-        for (std::uint32_t i = 0; i < kHexRecordBytes / 2; ++i) {
+        for (std::uint32_t i = 0; i < kLineBytes / 2; ++i) {
             std::uint16_t word = 0;
             if (!ReadProgramWord(static_cast<std::uint16_t>(first / 2 + i), autoIncrement_, word)) return false;
             bytes[2 * i] = static_cast<std::uint8_t>(word);
@@ -319,7 +312,7 @@ bool CLowIO::readLine(Memory memory, std::uint32_t line, std::uint8_t* bytes) {
         }
         return true;
     }
-    for (std::uint32_t i = 0; i < kHexRecordBytes; ++i) {
+    for (std::uint32_t i = 0; i < kLineBytes; ++i) {
         std::uint16_t value = 0;
         if (!ReadProgramWord(static_cast<std::uint16_t>(first + i), autoIncrement_, value)) return false;
         bytes[i] = static_cast<std::uint8_t>(value);

@@ -290,7 +290,8 @@ TEST(ReadFlash, EightKilobytesWordByWordMakeOneSegmentRecordAndFiveHundredTwelve
     t.isp.chip().presetFlash(0, flash);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(t.io.ReadFlash(out));
+    burnet::HexRecordSink hex(out);
+    EXPECT_TRUE(t.io.ReadFlash(hex));
     const QStringList lines = hexLines(out.data());
     ASSERT_EQ(lines.size(), 514);
     EXPECT_EQ(lines.first(), QStringLiteral(":020000020000FC"));
@@ -304,7 +305,8 @@ TEST(ReadFlash, OneHundredTwentyEightKilobytesInBlocksGetASecondSegmentRecord) {
     t.isp.chip().presetFlash(0, flash);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(t.io.ReadFlash(out));
+    burnet::HexRecordSink hex(out);
+    EXPECT_TRUE(t.io.ReadFlash(hex));
     const QStringList lines = hexLines(out.data());
     ASSERT_EQ(lines.size(), 2 + 8192 + 1);
     EXPECT_EQ(lines[4097], QStringLiteral(":020000021000EC"));
@@ -318,7 +320,8 @@ TEST(ReadFlash, ALostBlockReadWritesNothing) {
     t.programmerWire->attach(&line);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_FALSE(t.io.ReadFlash(out));
+    burnet::HexRecordSink hex(out);
+    EXPECT_FALSE(t.io.ReadFlash(hex));
     EXPECT_TRUE(out.data().isEmpty());
     EXPECT_TRUE(t.io.inProgMode());
 }
@@ -342,7 +345,8 @@ TEST(ReadEeprom, ReadsExactlyTheMemoryInBlocksOrByteByByte) {
         t.isp.chip().presetEeprom(0, eeprom);
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(t.io.ReadEeprom(out));
+        burnet::HexRecordSink hex(out);
+        EXPECT_TRUE(t.io.ReadEeprom(hex));
         EXPECT_EQ(hexLines(out.data()), expectedHex(eeprom.left(static_cast<qsizetype>(row(c.row).eepromSize))));
         EXPECT_EQ(t.sent(), transfer(c.reads));
     }
@@ -392,7 +396,8 @@ TEST(Progress, TheRangeStaysWithinSixteenBitsAndEndsAtZero) {
     progress = {};
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(t.io.ReadEeprom(out));
+    burnet::HexRecordSink hex(out);
+    EXPECT_TRUE(t.io.ReadEeprom(hex));
     EXPECT_EQ(progress.ranges[0], std::make_pair(0, 4096 / 16));
     EXPECT_EQ(progress.positions[progress.positions.size() - 2], 4096 / 16);
     EXPECT_EQ(progress.positions.back(), 0);

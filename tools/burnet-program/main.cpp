@@ -4,6 +4,7 @@
 // simulator's pty); with --read, reads the whole flash into the file instead, as "读取"
 // does. Boxes the routines would show are printed instead.
 #include "programmer/app/hex_file.h"
+#include "programmer/app/hex_writer.h"
 #include "programmer/app/memory_image.h"
 #include "programmer/link/device_table.h"
 #include "programmer/link/lowio.h"
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
         // The file is replaced only by a complete read.
         QSaveFile out(fileName);
         if (!out.open(QIODevice::WriteOnly)) return fail(fileName + QStringLiteral(": ") + out.errorString());
-        ok = io.ReadFlash(out) && out.commit();
+        burnet::HexRecordSink hex(out);
+        ok = io.ReadFlash(hex) && out.commit();
     } else {
         const std::uint32_t highest = std::min(image.highestAddress, row.flashSize - 1);
         bytes = highest + 1;
