@@ -2,10 +2,10 @@
 
 #include "workspace_page.h"
 
-class QTabWidget;
-
 namespace veldar {
 
+class CommonSettingsGroup;
+class DensityTables;
 struct PageSurroundings;
 class UnitStatus;
 
@@ -16,18 +16,23 @@ class CommonSettingsPage : public WorkspacePage {
 public:
     CommonSettingsPage(const PageSurroundings& surroundings, UnitStatus& unitStatus, QWidget* parent = nullptr);
 
-    // Asks the unit whether it keeps a vapour pressure table; only the general answer timer
-    // watches the request, and the window stays usable.
+    // Loads the density tables and the common settings from the unit's settings image file,
+    // computes the pressures, and asks the unit whether it keeps a vapour pressure table
+    // (offline too); only the general answer timer watches that request, and the window
+    // stays usable.
     void open(const UnitContext& context) override;
 
     // The tab "Давление пара" (`tabGasPressure`).
     void setGasPressureShown(bool shown);
     bool gasPressureShown() const;
 
+    CommonSettingsGroup& commonSettings() const { return *common_; }
+    DensityTables& densityTables() const { return *tables_; }
+
 private:
     UnitStatus& unitStatus_;
-    QTabWidget* PageControlDensitySettings;
-    QWidget* tabGasPressure;
+    DensityTables* tables_;
+    CommonSettingsGroup* common_;
 };
 
 }  // namespace veldar

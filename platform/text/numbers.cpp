@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +72,10 @@ QString formatGeneral(double value, int digits, QChar separator) {
     return out;
 }
 
-std::optional<double> parseDecimal(QStringView text, QChar separator) {
+namespace {
+
+// The text as the C library reads it ("-12.5e3"), or nothing when it is not a decimal.
+std::optional<std::string> plainDecimal(QStringView text, QChar separator) {
     std::string plain;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -106,10 +110,47 @@ std::optional<double> parseDecimal(QStringView text, QChar separator) {
     }
     while (i < n && text[i].isSpace()) ++i;
     if (i != n) return std::nullopt;
+    return plain;
+}
+
+}  // namespace
+
+std::optional<double> parseDecimal(QStringView text, QChar separator) {
+    const auto plain = plainDecimal(text, separator);
+    if (!plain) return std::nullopt;
     char* end = nullptr;
-    const double v = std::strtod(plain.c_str(), &end);
-    if (end != plain.c_str() + plain.size() || !std::isfinite(v)) return std::nullopt;
+    const double v = std::strtod(plain->c_str(), &end);
+    if (end != plain->c_str() + plain->size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<long double> parseDecimalExtended(QStringView text, QChar separator) {
+    const auto plain = plainDecimal(text, separator);
+    if (!plain) return std::nullopt;
+    char* end = nullptr;
+    const long double v = std::strtold(plain->c_str(), &end);
+    if (end != plain->c_str() + plain->size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int64_t> parseWhole(QStringView text) {
+    std::string plain;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace()) ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        plain.push_back(static_cast<char>(text[i++].unicode()));
+    const std::size_t sign = plain.size();
+    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+        plain.push_back(static_cast<char>(text[i++].unicode()));
+    if (plain.size() == sign) return std::nullopt;
+    while (i < n && text[i].isSpace()) ++i;
+    if (i != n) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(plain.c_str(), &end, 10);
+    if (errno == ERANGE || end != plain.c_str() + plain.size()) return std::nullopt;
+    return static_cast<std::int64_t>(v);
 }
 
 std::int64_t roundedTruncation(double value) {

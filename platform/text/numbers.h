@@ -17,6 +17,12 @@ QString formatGeneral(double value, int digits, QChar separator);
 // Decimal text with the given separator as the only decimal mark: optional blanks and sign,
 // digits, an optional exponent. Anything else is not a number.
 std::optional<double> parseDecimal(QStringView text, QChar separator);
+// The same text read in extended precision (long double), for computations that keep it.
+std::optional<long double> parseDecimalExtended(QStringView text, QChar separator);
+
+// A whole number: optional blanks and sign, digits, optional blanks; nothing else (no
+// separator, no exponent). Numbers beyond 64 bits are not numbers either.
+std::optional<std::int64_t> parseWhole(QStringView text);
 
 // The integer a page stores for a decimal field: text × scale, rounded to 15 significant
 // digits, then cut toward zero. 0.045 × 1000 = 45, 596.9 × 1000 = 596900.

@@ -25,6 +25,7 @@ public:
     // filter in Qt's syntax ("Таблица (*.txt)"); nullopt when the user cancels.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& caption,
                                             const QString& filter, const QString& startPath) = 0;
+    // Does not ask about an existing file: the caller asks once it has the final name.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& caption,
                                             const QString& filter, const QString& proposedPath) = 0;
     virtual std::optional<QString> browseFolder(QWidget* parent, const QString& caption,

@@ -42,7 +42,9 @@ std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& capti
 
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& caption,
                                            const QString& filter, const QString& proposedPath) {
-    const QString path = QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    // The programs ask about an existing file themselves, once the name is final.
+    const QString path = QFileDialog::getSaveFileName(parent, caption, proposedPath, filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

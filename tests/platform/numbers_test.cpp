@@ -80,3 +80,25 @@ TEST(TruncatedDecimal, CutsTowardZeroWithoutRounding) {
     EXPECT_EQ(truncatedDecimal(QStringLiteral("16777217"), QLatin1Char('.')), 16777217);
     EXPECT_EQ(truncatedDecimal(QStringLiteral("x"), QLatin1Char('.')), std::nullopt);
 }
+
+TEST(ParseWhole, TakesOnlyDigitsWithASign) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"450", 450},         {" -50 ", -50},       {"+7", 7},
+        {"0", 0},             {"25.0", std::nullopt}, {"25,5", std::nullopt},
+        {"1e3", std::nullopt}, {"", std::nullopt},  {"-", std::nullopt},
+        {"4 5", std::nullopt}, {"x1", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseWhole(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(ParseDecimalExtended, ReadsWhatParseDecimalReadsWithMoreDigits) {
+    EXPECT_EQ(parseDecimalExtended(QStringLiteral("16,62"), QLatin1Char(',')), 16.62L);
+    EXPECT_EQ(parseDecimalExtended(QStringLiteral("16.62"), QLatin1Char(',')), std::nullopt);
+    EXPECT_EQ(parseDecimalExtended(QStringLiteral(" -0,5e1 "), QLatin1Char(',')), -5.0L);
+    EXPECT_NE(*parseDecimalExtended(QStringLiteral("0.1"), QLatin1Char('.')),
+              static_cast<long double>(*parseDecimal(QStringLiteral("0.1"), QLatin1Char('.'))));
+}
