@@ -22,6 +22,8 @@ void EventLog::log(int kind, const QString& text) {
 }
 
 void EventLog::append(const QString& line) {
+    // Without a data folder (the command-line tool) the lines go to the pane only.
+    if (folder_.isEmpty()) return;
     const auto fail = [this](const QString& message) {
         dialogs_.message(dialogParent_, QStringLiteral("VELDAR"), message, platform::Icon::Error);
     };

@@ -17,7 +17,7 @@ namespace veldar {
 
 // The program's event log: every line goes to the pane and is appended to "Events.log" in
 // the data folder. The folder and the file are checked for every line, so a new data folder
-// or a deleted file take effect with the next line.
+// or a deleted file take effect with the next line. With no folder set there is no file.
 class EventLog {
 public:
     static inline const QString kFileName = QStringLiteral("Events.log");

@@ -78,6 +78,11 @@ QProgressBar* StatusPanels::lamp(int panel) const {
     return qobject_cast<QProgressBar*>(panels_.at(static_cast<std::size_t>(panel)));
 }
 
+Indicator::Display StatusPanels::lampDisplay(int panel) const {
+    QProgressBar* bar = lamp(panel);
+    return [bar](bool lit) { bar->setValue(lit ? bar->maximum() : bar->minimum()); };
+}
+
 void StatusPanels::showPort(const QString& name, const QString& baudRate) {
     setText(kPort, name);
     setText(kBaudRate, baudRate);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configurator/link/indicator.h"
+
 #include <QStatusBar>
 
 #include <array>
@@ -27,6 +29,8 @@ public:
     void setText(int panel, const QString& text);
     QString text(int panel) const;
     QProgressBar* lamp(int panel) const;
+    // How a lamp of the link shows on its panel: full when lit, empty when dark.
+    Indicator::Display lampDisplay(int panel) const;
 
     // Panels 2 and 4: the open port and its rate, or "n/a" and "----".
     void showPort(const QString& name, const QString& baudRate);

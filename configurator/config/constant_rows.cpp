@@ -12,34 +12,6 @@
 namespace veldar {
 namespace {
 
-const std::array<const char*, kConstantRows> kCaptions{
-    "Адрес датчика",
-    "Время ожидания ответа",
-    "Режим работы",
-    "Состав газа",
-    "V0, 100% объема, литры",
-    "L0, уровень при 100% объема, мм",
-    "X, расстояние от конца электрода до дна, мм",
-    "T01, парамерт платы",
-    "CK1, парамерт платы",
-    "L1, длина электрода, мм",
-    "CD, емкость электрода в нуле, пФ",
-    "Kd, параметр плотности СУГ",
-    "CL, настройка максимума, пФ/дм",
-    "K1, параметр расчета диэл. проницаемости жидкости",
-    "dP, фильтрация показаний датчика давления",
-    "kP, коэффициент пересчета давления",
-    "dU, подстройка нуля датчика давления",
-    "TC, коррекция инструментальных погрешностей",
-    "TS, коэффициент температурной коррекции плотности",
-    "K, коррекция плотности",
-    "Уставка максимальное даваление, амт",
-    "Уставка минимум, мм",
-    "Уставка максимум, мм",
-    "Уставка аварийный максимум, мм",
-    "Уставка пар, кг/м3",
-};
-
 constexpr int kRowsWidth = ConstantRows::kEditLeft + ConstantRows::kRegimeEditWidth + ConstantRows::kLabelLeft;
 
 }  // namespace
@@ -52,7 +24,7 @@ ConstantRows::ConstantRows(QWidget* parent) : QScrollArea(parent), rows_(new QWi
     rows_->setFont(small);
     rows_->setAutoFillBackground(true);
     for (int row = 0; row < kConstantRows; ++row) {
-        auto* label = new QLabel(QString::fromUtf8(kCaptions[static_cast<std::size_t>(row)]), rows_);
+        auto* label = new QLabel(constantRowCaption(row), rows_);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(rows_);
         edit->setFrame(false);

@@ -8,6 +8,35 @@ namespace veldar {
 namespace {
 
 constexpr int kNoRow = -1;
+
+const std::array<const char*, kConstantRows> kCaptions{
+    "Адрес датчика",
+    "Время ожидания ответа",
+    "Режим работы",
+    "Состав газа",
+    "V0, 100% объема, литры",
+    "L0, уровень при 100% объема, мм",
+    "X, расстояние от конца электрода до дна, мм",
+    "T01, парамерт платы",
+    "CK1, парамерт платы",
+    "L1, длина электрода, мм",
+    "CD, емкость электрода в нуле, пФ",
+    "Kd, параметр плотности СУГ",
+    "CL, настройка максимума, пФ/дм",
+    "K1, параметр расчета диэл. проницаемости жидкости",
+    "dP, фильтрация показаний датчика давления",
+    "kP, коэффициент пересчета давления",
+    "dU, подстройка нуля датчика давления",
+    "TC, коррекция инструментальных погрешностей",
+    "TS, коэффициент температурной коррекции плотности",
+    "K, коррекция плотности",
+    "Уставка максимальное даваление, амт",
+    "Уставка минимум, мм",
+    "Уставка максимум, мм",
+    "Уставка аварийный максимум, мм",
+    "Уставка пар, кг/м3",
+};
+
 constexpr int kRegimeValue = 2;
 constexpr int kMixedRows = 21;  // rows 21..24 stay as they were under an unknown regime
 
@@ -172,6 +201,18 @@ std::optional<ConstantRowTexts> decodeChannelConstants(const QByteArray& bytes, 
     rows[kRegimeRow] = regimeText(static_cast<std::uint8_t>(both >> 8));
     rows[kLiquidRow] = liquidText(static_cast<std::uint8_t>(both & 0xFF));
     return rows;
+}
+
+QString constantRowCaption(int row) {
+    if (row < 0 || row >= kConstantRows) return {};
+    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(row)]);
+}
+
+QList<int> valuesWithoutRow() {
+    QList<int> values;
+    for (std::size_t v = 0; v < kFields.size(); ++v)
+        if (kFields[v].row == kNoRow && static_cast<int>(v) != kRegimeValue) values << static_cast<int>(v);
+    return values;
 }
 
 QStringList regimeTexts() {

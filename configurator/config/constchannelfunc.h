@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,12 @@ QByteArray serialiseChannelConstants(const ChannelConstants& constants);
 std::optional<ChannelConstants> parseChannelConstants(const QByteArray& bytes);
 
 using ConstantRowTexts = std::array<QString, kConstantRows>;
+
+// The caption of a row on the sensor page.
+QString constantRowCaption(int row);
+// The values of the block that no row shows (value 2, the regime and liquid, shows in rows 2
+// and 3), by their index in the block.
+QList<int> valuesWithoutRow();
 
 struct EncodedConstants {
     QByteArray bytes;  // 84 bytes, empty when a row is not a number

@@ -40,10 +40,19 @@ QString backupFileName(const QString& settingsFolder, int address, const QDateTi
 Readwritesettingsfile::Readwritesettingsfile(const WorkingFolders& folders, EventLog& log,
                                              platform::Dialogs& dialogs, const platform::Clock& clock,
                                              QWidget* dialogParent)
-    : folders_(folders), log_(log), dialogs_(dialogs), clock_(clock), dialogParent_(dialogParent) {}
+    : Readwritesettingsfile([&folders] { return folders.settingsPath(); }, log, dialogs, clock, dialogParent) {}
+
+Readwritesettingsfile::Readwritesettingsfile(std::function<QString()> settingsFolder, EventLog& log,
+                                             platform::Dialogs& dialogs, const platform::Clock& clock,
+                                             QWidget* dialogParent)
+    : settingsFolder_(std::move(settingsFolder)),
+      log_(log),
+      dialogs_(dialogs),
+      clock_(clock),
+      dialogParent_(dialogParent) {}
 
 QString Readwritesettingsfile::fileName(int address) const {
-    return settingsFileName(folders_.settingsPath(), address);
+    return settingsFileName(settingsFolder_(), address);
 }
 
 bool Readwritesettingsfile::exists(int address) const { return platform::fs::fileExists(fileName(address)); }
@@ -54,7 +63,7 @@ void Readwritesettingsfile::fail(const QString& logText, const QString& boxText)
 }
 
 bool Readwritesettingsfile::makeSettingsFolder() {
-    const QString folder = folders_.settingsPath();
+    const QString folder = settingsFolder_();
     if (platform::fs::dirExists(folder) || platform::fs::makePath(folder)) return true;
     fail(QStringLiteral("Невозможно создать каталог хранения настроек ") + folder,
          QStringLiteral("Невозможно создать каталог хранения настроек"));
@@ -118,7 +127,7 @@ bool Readwritesettingsfile::BackupSettingsFile(int address) {
     const QDateTime at = clock_.now();
     const QString name = fileName(address);
     if (!platform::fs::fileExists(name)) return false;
-    const QString folder = folders_.settingsPath() + QLatin1Char('/') + kBackupFolderName;
+    const QString folder = settingsFolder_() + QLatin1Char('/') + kBackupFolderName;
     if (!platform::fs::dirExists(folder) && !platform::fs::makePath(folder)) {
         fail(QStringLiteral("Невозможно создать каталог хранения резервных копий настроек") + name,
              QStringLiteral("Невозможно создать каталог хранения резервных копий настроек"));
@@ -126,7 +135,7 @@ bool Readwritesettingsfile::BackupSettingsFile(int address) {
     }
     // A rename never replaces an earlier backup: a second one in the same second is numbered.
     for (int copy = 1;; ++copy) {
-        const QString target = backupFileName(folders_.settingsPath(), address, at, copy);
+        const QString target = backupFileName(settingsFolder_(), address, at, copy);
         if (QFile::exists(target)) continue;
         if (QFile::rename(name, target)) return true;
         break;

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -32,6 +34,9 @@ class Readwritesettingsfile {
 public:
     Readwritesettingsfile(const WorkingFolders& folders, EventLog& log, platform::Dialogs& dialogs,
                           const platform::Clock& clock, QWidget* dialogParent);
+    // The files of a folder of the caller's (a backup folder of the command-line tool).
+    Readwritesettingsfile(std::function<QString()> settingsFolder, EventLog& log, platform::Dialogs& dialogs,
+                          const platform::Clock& clock, QWidget* dialogParent);
 
     QString fileName(int address) const;
     bool exists(int address) const;
@@ -49,7 +54,7 @@ private:
     bool makeSettingsFolder();
     void fail(const QString& logText, const QString& boxText);
 
-    const WorkingFolders& folders_;
+    std::function<QString()> settingsFolder_;
     EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;

@@ -12,7 +12,8 @@ ComPort::ComPort(platform::SerialPortFactory& factory, platform::Dialogs& dialog
     : device_(factory.create()), dialogs_(dialogs), tx_(tx), dialogParent_(dialogParent) {}
 
 bool ComPort::open(const QString& name, int baudRate) {
-    open_ = device_->open(name, lineSettings(baudRate), portTimeouts()) == platform::PortError::None;
+    openError_ = device_->open(name, lineSettings(baudRate), portTimeouts());
+    open_ = openError_ == platform::PortError::None;
     if (open_) device_->purge(true, true);
     if (openListener_) openListener_(open_);
     return open_;

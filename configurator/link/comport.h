@@ -40,6 +40,8 @@ public:
     bool open(const QString& name, int baudRate);
     void close();
     bool isOpen() const { return open_; }
+    // Why the last open failed (None after a success).
+    platform::PortError openError() const { return openError_; }
 
     // -1 when no port is open, 0 when the operator keeps the unit in its loader, otherwise
     // the number of bytes the port took.
@@ -60,6 +62,7 @@ private:
     LoaderGate* loader_ = nullptr;
     std::function<void(bool)> openListener_;
     bool open_ = false;
+    platform::PortError openError_ = platform::PortError::None;
 };
 
 }  // namespace veldar

@@ -1,22 +1,23 @@
 #include "indicator.h"
 
-#include <QProgressBar>
-
 namespace veldar {
 
-Indicator::Indicator(QProgressBar* bar, platform::Scheduler& scheduler, int ms)
-    : bar_(bar), timer_(scheduler, ms, [this] { timerTick(); }) {}
+Indicator::Indicator(Display display, platform::Scheduler& scheduler, int ms)
+    : display_(std::move(display)), timer_(scheduler, ms, [this] { timerTick(); }) {}
 
 void Indicator::light() {
-    bar_->setValue(kLit);
+    show(true);
     timer_.start();
 }
 
-bool Indicator::lit() const { return bar_->value() == kLit; }
-
 void Indicator::timerTick() {
     timer_.stop();
-    bar_->setValue(0);
+    show(false);
+}
+
+void Indicator::show(bool lit) {
+    lit_ = lit;
+    if (display_) display_(lit);
 }
 
 }  // namespace veldar

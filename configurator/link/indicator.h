@@ -2,7 +2,7 @@
 
 #include "platform/timing/timer.h"
 
-class QProgressBar;
+#include <functional>
 
 namespace platform {
 class Scheduler;
@@ -10,22 +10,25 @@ class Scheduler;
 
 namespace veldar {
 
-// A status-bar lamp (a progress bar 0..10): lighting it starts its one-shot timer, whose
-// tick darkens it. Lighting it again while lit does not prolong it, as with a window timer.
+// A status-bar lamp: lighting it starts its one-shot timer, whose tick darkens it. Lighting
+// it again while lit does not prolong it, as with a window timer. The window that shows it
+// is told each change; without a window the lamp only keeps its state.
 class Indicator {
 public:
-    static constexpr int kLit = 10;
+    using Display = std::function<void(bool lit)>;
 
-    Indicator(QProgressBar* bar, platform::Scheduler& scheduler, int ms);
+    Indicator(Display display, platform::Scheduler& scheduler, int ms);
 
     void light();
-    bool lit() const;
+    bool lit() const { return lit_; }
 
 private:
     void timerTick();
+    void show(bool lit);
 
-    QProgressBar* bar_;
+    Display display_;
     platform::Timer timer_;
+    bool lit_ = false;
 };
 
 }  // namespace veldar

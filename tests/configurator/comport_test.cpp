@@ -39,7 +39,7 @@ struct FakeLoader : veldar::LoaderGate {
 
 class Port : public ::testing::Test {
 protected:
-    Port() : wire(scheduler, &device), tx(&lamp, scheduler, 100) {
+    Port() : wire(scheduler, &device), tx([this](bool lit) { lamp.setValue(lit ? 10 : 0); }, scheduler, 100) {
         ports.add(QStringLiteral("COM1"), &wire);
         dialogs.setStrict(true);
     }
