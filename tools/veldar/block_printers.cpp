@@ -1,0 +1,48 @@
+#include "block_printer.h"
+
+#include "printers.h"
+
+#include "configurator/image/image_layout.h"
+
+namespace veldar::cli {
+
+// The calibration and extended calibration tables and the instrumental error tables print
+// raw until their codecs exist; each then gets its printer file and replaces its line here.
+const std::vector<BlockPrinter>& blockPrinters() {
+    static const std::vector<BlockPrinter> printers = {
+        rawPrinter(QStringLiteral("calibration table"), image::kChannels, image::calibrationOffset,
+                   image::kTableBlockSize),
+        relayOutputsPrinter(),
+        commonSettingsPrinter(),
+        sensorConstantsPrinter(),
+        densityTablePrinter(TableKind::LiquidDensity),
+        densityTablePrinter(TableKind::VapourDensity),
+        rawPrinter(QStringLiteral("extended calibration table"), image::kChannels, image::extendedOffset,
+                   image::kTableBlockSize),
+        rawPrinter(QStringLiteral("instrumental error table"), image::kChannels, image::instrumentalOffset,
+                   image::kBlockSize),
+        densityTablePrinter(TableKind::GasPressure),
+    };
+    return printers;
+}
+
+QList<PrintedBlock> printImage(const QByteArray& image) {
+    QList<PrintedBlock> blocks;
+    for (const BlockPrinter& printer : blockPrinters()) {
+        const int count = printer.channels == 0 ? 1 : printer.channels;
+        for (int i = 1; i <= count; ++i) {
+            const int channel = printer.channels == 0 ? 0 : i;
+            PrintedBlock block;
+            block.name = channel == 0 ? printer.name : printer.name + QStringLiteral(", channel %1").arg(channel);
+            block.offset = printer.offset(channel);
+            block.bytes = image.mid(block.offset, printer.size);
+            block.raw = printer.raw;
+            block.columns = printer.columns;
+            block.fields = printer.fields(block.bytes);
+            blocks.append(block);
+        }
+    }
+    return blocks;
+}
+
+}  // namespace veldar::cli
