@@ -52,7 +52,8 @@ public:
         const WaitSurroundings& surroundings;
         QWidget* dialogParent;
     };
-    // What the search does when a read it started ends: true when it takes over from there.
+    // What the caller that started a read (the search, or the command-line backup) does when
+    // it ends: while `running` says true, it takes over from there instead of the window.
     struct Search {
         std::function<bool()> running;
         std::function<void(int address)> readDone;

@@ -93,6 +93,16 @@ TEST_F(Log, AFolderThatCannotBeMadeIsReportedForEveryLineAndTheLineStaysInThePan
     EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Error);
 }
 
+TEST_F(Log, WithoutAFolderTheLinesGoToThePaneOnlyAndNothingIsReported) {
+    log.setFolder(QString());
+    QStringList pane;
+    log.setPane([&](const QString& line, int) { pane << line; });
+    log.log(kLogError, QStringLiteral("a"));
+    EXPECT_EQ(pane.size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 TEST_F(Log, AFileThatCannotBeCreatedIsReported) {
     ASSERT_TRUE(QDir().mkpath(log.filePath()));  // a folder where the file should be
     log.log(kLogMessage, QStringLiteral("a"));

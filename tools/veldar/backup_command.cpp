@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace veldar::cli {
@@ -100,7 +102,8 @@ int backupCommand(const QStringList& arguments) {
                 stdOut << '\r' << unit << ": page " << pages << " of " << WholeUnit::kReadRange << Qt::flush;
             });
         const Backup::UnitResult result = backup.read(address);
-        if (live) stdOut << '\r';
+        // The page count goes, whatever its length.
+        if (live) stdOut << "\r\x1b[K";
         switch (result.outcome) {
         case Backup::Outcome::Saved: stdOut << unit << ": saved " << result.detail << '\n'; break;
         case Backup::Outcome::Silent:

@@ -7,7 +7,7 @@
 namespace veldar::cli {
 
 // The message boxes the configurator's modules would show, kept for the caller to report
-// (there is no window); a question is answered No, and no file is ever chosen.
+// (there is no window); a question is declined, and no file is ever chosen.
 class RecordedDialogs : public platform::Dialogs {
 public:
     // The texts of the error boxes since the last clear.
@@ -26,8 +26,13 @@ protected:
     platform::Answer showMessage(QWidget*, const QString&, const QString& text, platform::Icon icon,
                                  platform::Buttons buttons) override {
         if (icon == platform::Icon::Error) errors_ << text;
-        return buttons == platform::Buttons::Ok || buttons == platform::Buttons::OkCancel ? platform::Answer::Ok
-                                                                                          : platform::Answer::No;
+        switch (buttons) {
+        case platform::Buttons::Ok: return platform::Answer::Ok;
+        case platform::Buttons::OkCancel: return platform::Answer::Cancel;
+        case platform::Buttons::YesNo:
+        case platform::Buttons::YesNoCancel: break;
+        }
+        return platform::Answer::No;
     }
 
 private:
