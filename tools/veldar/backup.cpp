@@ -17,7 +17,8 @@ Backup::Backup(const Services& services, const QString& folder)
       tx_({}, services.scheduler, kTxLampMs),
       rx_({}, services.scheduler, kRxLampMs),
       crcFailed_({}, services.scheduler, kCrcLampMs),
-      surroundings_{log_, dialogs_, nullptr, [this] { return std::optional<int>(current_); }, [] {}},
+      surroundings_{log_, dialogs_, nullptr, [this] { return std::optional<int>(current_); },
+                    [] {}},
       waitAnsewer_(waits::kGeneral, services.scheduler, surroundings_),
       port_(services.ports, dialogs_, tx_, nullptr),
       sender_(port_, services.scheduler, waitAnsewer_.timer(), log_, dialogs_, nullptr),
@@ -26,25 +27,16 @@ Backup::Backup(const Services& services, const QString& folder)
                    [this](const QByteArray& line) { dispatcher_.dispatch(line); }),
       files_([this] { return folder_; }, log_, dialogs_, services.clock, nullptr),
       signatures_(registers_, log_, dialogs_, nullptr),
-      wholeUnit_(WholeUnit::Parts{sender_,
-                                  dispatcher_,
-                                  receivePath_,
-                                  WindowHold{[] {}, [] {}},
-                                  [this] { return std::optional<int>(current_); },
-                                  files_,
-                                  signatures_,
-                                  imageBuffer_,
+      wholeUnit_(WholeUnit::Parts{sender_, dispatcher_, receivePath_, WindowHold{[] {}, [] {}},
+                                  [this] { return std::optional<int>(current_); }, files_,
+                                  signatures_, imageBuffer_,
                                   ProgressDisplay{[](const QString&, int) {},
                                                   [this] {
                                                       ++pages_;
                                                       if (pageListener_) pageListener_(pages_);
                                                   },
                                                   [] {}},
-                                  log_,
-                                  dialogs_,
-                                  services.scheduler,
-                                  surroundings_,
-                                  nullptr}) {
+                                  log_, dialogs_, services.scheduler, surroundings_, nullptr}) {
     // The read is started here and ends here, as when the search reads a unit it has found.
     wholeUnit_.setSearch({[] { return true; },
                           [this](int) {
@@ -73,7 +65,9 @@ Backup::UnitResult Backup::read(int address) {
     services_.runUntil([this] { return finished_; });
     if (!answered_) return {Outcome::Silent, dialogs_.errors().value(0)};
     // The file is written whole when the last page has come; a failure has been shown.
-    if (!dialogs_.errors().isEmpty()) return {Outcome::Unwritable, dialogs_.errors().join(QStringLiteral("; "))};
+    if (!dialogs_.errors().isEmpty())
+        return {Outcome::Unwritable, files_.fileName(address) + QStringLiteral(": ") +
+                                         dialogs_.errors().join(QStringLiteral("; "))};
     return {Outcome::Saved, files_.fileName(address)};
 }
 

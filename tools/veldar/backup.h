@@ -57,7 +57,9 @@ public:
     platform::PortError open(const QString& port, int baudRate);
 
     // Each page of the unit that has come in, as it comes (0..233).
-    void setPageListener(std::function<void(int pages)> listener) { pageListener_ = std::move(listener); }
+    void setPageListener(std::function<void(int pages)> listener) {
+        pageListener_ = std::move(listener);
+    }
     // The event log lines the read writes (resends, give-ups), as ConfigVELDAR logs them.
     void setLogListener(std::function<void(const QString& line)> listener);
 

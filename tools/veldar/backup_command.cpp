@@ -34,19 +34,25 @@ std::optional<int> baudRate(const QCommandLineParser& parser, const QCommandLine
     }
     bool ok = false;
     const int rate = parser.value(option).toInt(&ok);
-    if (!ok || std::find(kBaudRates.begin(), kBaudRates.end(), rate) == kBaudRates.end()) return std::nullopt;
+    if (!ok || std::find(kBaudRates.begin(), kBaudRates.end(), rate) == kBaudRates.end())
+        return std::nullopt;
     return rate;
 }
 
 QString portProblem(platform::PortError error, const QString& port, const QString& device) {
-    const QString named = device.isEmpty() || device == port ? port : port + QStringLiteral(" (") + device + QLatin1Char(')');
+    const QString named = device.isEmpty() || device == port
+                              ? port
+                              : port + QStringLiteral(" (") + device + QLatin1Char(')');
     switch (error) {
-    case platform::PortError::NotFound:
-        return device.isEmpty() ? port + QStringLiteral(": no serial device for this port")
-                                : named + QStringLiteral(": no such device");
-    case platform::PortError::Busy:
-        return named + QStringLiteral(": in use by another program, or not accessible to this user");
-    default: return named + QStringLiteral(": cannot be opened (") + QString::fromLatin1(portErrorName(error)) + QLatin1Char(')');
+        case platform::PortError::NotFound:
+            return device.isEmpty() ? port + QStringLiteral(": no serial device for this port")
+                                    : named + QStringLiteral(": no such device");
+        case platform::PortError::Busy:
+            return named +
+                   QStringLiteral(": in use by another program, or not accessible to this user");
+        default:
+            return named + QStringLiteral(": cannot be opened (") +
+                   QString::fromLatin1(portErrorName(error)) + QLatin1Char(')');
     }
 }
 
@@ -54,27 +60,39 @@ QString portProblem(platform::PortError error, const QString& port, const QStrin
 
 int backupCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("COM1"));
-    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("units"), QStringLiteral("101,121"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("folder"), QStringLiteral("DIR"));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("rate"), QStringLiteral("9600"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("port"),
+                                  QStringLiteral("COM1"));
+    const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("units"),
+                                   QStringLiteral("101,121"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("folder"),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("rate"),
+                                  QStringLiteral("9600"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("log lines"));
     parser.addOptions({port, units, out, baud, verbose});
-    if (!parser.parse(QStringList{QStringLiteral("veldar")} + arguments)) return fail(kBadArguments, parser.errorText());
+    if (!parser.parse(QStringList{QStringLiteral("veldar")} + arguments))
+        return fail(kBadArguments, parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return fail(kBadArguments, QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+        return fail(
+            kBadArguments,
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
     for (const auto* needed : {&port, &units, &out})
         if (!parser.isSet(*needed))
-            return fail(kBadArguments, QStringLiteral("--%1 is needed (veldar --help)").arg(needed->names().first()));
+            return fail(
+                kBadArguments,
+                QStringLiteral("--%1 is needed (veldar --help)").arg(needed->names().first()));
     const auto list = parseUnitList(parser.value(units));
     if (const auto* why = std::get_if<QString>(&list)) return fail(kBadArguments, *why);
 
     platform::Registry registry(platform::Registry::defaultRoot());
     const auto rate = baudRate(parser, baud, registry);
-    if (!rate) return fail(kBadArguments, QStringLiteral("--baud takes one of 1200, 2400, 4800, 9600, 19200, 38400, "
-                                                         "57600, 115200"));
+    if (!rate)
+        return fail(kBadArguments,
+                    QStringLiteral("--baud takes one of 1200, 2400, 4800, 9600, 19200, 38400, "
+                                   "57600, 115200"));
     const QString folder = parser.value(out);
-    if (!platform::fs::makePath(folder)) return fail(kFileProblem, folder + QStringLiteral(": cannot create the folder"));
+    if (!platform::fs::makePath(folder))
+        return fail(kFileProblem, folder + QStringLiteral(": cannot create the folder"));
 
     platform::PortMap portMap(registry);
     platform::PosixSerialPortFactory ports(portMap);
@@ -83,14 +101,18 @@ int backupCommand(const QStringList& arguments) {
     const platform::Locale locale = platform::Locale::fromEnvironment();
     Backup backup({scheduler, clock, locale, ports,
                    [](const std::function<bool()>& done) {
-                       while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                       while (!done())
+                           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                    }},
                   folder);
-    if (const auto error = backup.open(parser.value(port), *rate); error != platform::PortError::None)
-        return fail(kPortUnavailable, portProblem(error, parser.value(port), portMap.devicePath(parser.value(port))));
+    if (const auto error = backup.open(parser.value(port), *rate);
+        error != platform::PortError::None)
+        return fail(kPortUnavailable,
+                    portProblem(error, parser.value(port), portMap.devicePath(parser.value(port))));
 
     QTextStream stdOut(stdout);
-    if (parser.isSet(verbose)) backup.setLogListener([](const QString& line) { QTextStream(stderr) << line << '\n'; });
+    if (parser.isSet(verbose))
+        backup.setLogListener([](const QString& line) { QTextStream(stderr) << line << '\n'; });
     const bool live = ::isatty(STDOUT_FILENO) == 1;
     QStringList silent;
     QStringList unwritten;
@@ -99,21 +121,24 @@ int backupCommand(const QStringList& arguments) {
         const QString unit = QStringLiteral("TVR (%1)").arg(address);
         if (live)
             backup.setPageListener([&](int pages) {
-                stdOut << '\r' << unit << ": page " << pages << " of " << WholeUnit::kReadRange << Qt::flush;
+                stdOut << '\r' << unit << ": page " << pages << " of " << WholeUnit::kReadRange
+                       << Qt::flush;
             });
         const Backup::UnitResult result = backup.read(address);
         // The page count goes, whatever its length.
         if (live) stdOut << "\r\x1b[K";
         switch (result.outcome) {
-        case Backup::Outcome::Saved: stdOut << unit << ": saved " << result.detail << '\n'; break;
-        case Backup::Outcome::Silent:
-            stdOut << unit << ": no answer, nothing saved\n";
-            silent << QString::number(address);
-            break;
-        case Backup::Outcome::Unwritable:
-            stdOut << unit << ": read, but the file was not written: " << result.detail << '\n';
-            unwritten << QString::number(address);
-            break;
+            case Backup::Outcome::Saved:
+                stdOut << unit << ": saved " << result.detail << '\n';
+                break;
+            case Backup::Outcome::Silent:
+                stdOut << unit << ": no answer, nothing saved\n";
+                silent << QString::number(address);
+                break;
+            case Backup::Outcome::Unwritable:
+                stdOut << unit << ": read, but the file was not written: " << result.detail << '\n';
+                unwritten << QString::number(address);
+                break;
         }
         stdOut.flush();
     }
@@ -121,9 +146,11 @@ int backupCommand(const QStringList& arguments) {
     stdOut << saved << " of " << addresses.size() << " units saved in " << folder << '\n';
     stdOut.flush();
     if (!unwritten.isEmpty())
-        return fail(kFileProblem, QStringLiteral("settings files not written for units ") + unwritten.join(QLatin1Char(',')));
+        return fail(kFileProblem, QStringLiteral("settings files not written for units ") +
+                                      unwritten.join(QLatin1Char(',')));
     if (!silent.isEmpty())
-        return fail(kUnitSilent, QStringLiteral("no answer from units ") + silent.join(QLatin1Char(',')));
+        return fail(kUnitSilent,
+                    QStringLiteral("no answer from units ") + silent.join(QLatin1Char(',')));
     return kSuccess;
 }
 

@@ -16,7 +16,6 @@ namespace veldar::cli {
 struct BlockField {
     QString name;
     QStringList values;
-    bool operator==(const BlockField&) const = default;
 };
 
 // A block as it prints. A raw block is shown as hex rows: no codec reads it yet.

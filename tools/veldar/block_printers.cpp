@@ -17,10 +17,10 @@ const std::vector<BlockPrinter>& blockPrinters() {
         sensorConstantsPrinter(),
         densityTablePrinter(TableKind::LiquidDensity),
         densityTablePrinter(TableKind::VapourDensity),
-        rawPrinter(QStringLiteral("extended calibration table"), image::kChannels, image::extendedOffset,
-                   image::kTableBlockSize),
-        rawPrinter(QStringLiteral("instrumental error table"), image::kChannels, image::instrumentalOffset,
-                   image::kBlockSize),
+        rawPrinter(QStringLiteral("extended calibration table"), image::kChannels,
+                   image::extendedOffset, image::kTableBlockSize),
+        rawPrinter(QStringLiteral("instrumental error table"), image::kChannels,
+                   image::instrumentalOffset, image::kBlockSize),
         densityTablePrinter(TableKind::GasPressure),
     };
     return printers;
@@ -33,7 +33,8 @@ QList<PrintedBlock> printImage(const QByteArray& image) {
         for (int i = 1; i <= count; ++i) {
             const int channel = printer.channels == 0 ? 0 : i;
             PrintedBlock block;
-            block.name = channel == 0 ? printer.name : printer.name + QStringLiteral(", channel %1").arg(channel);
+            block.name = channel == 0 ? printer.name
+                                      : printer.name + QStringLiteral(", channel %1").arg(channel);
             block.offset = printer.offset(channel);
             block.bytes = image.mid(block.offset, printer.size);
             block.raw = printer.raw;

@@ -8,9 +8,12 @@ namespace {
 
 QString tableName(TableKind kind) {
     switch (kind) {
-    case TableKind::LiquidDensity: return QStringLiteral("liquid density table");
-    case TableKind::VapourDensity: return QStringLiteral("vapour density table");
-    case TableKind::GasPressure: break;
+        case TableKind::LiquidDensity:
+            return QStringLiteral("liquid density table");
+        case TableKind::VapourDensity:
+            return QStringLiteral("vapour density table");
+        case TableKind::GasPressure:
+            break;
     }
     return QStringLiteral("gas pressure table");
 }
@@ -32,7 +35,8 @@ BlockPrinter densityTablePrinter(TableKind kind) {
             [kind](const QByteArray& block) {
                 QList<BlockField> fields;
                 const DensityTexts rows = decodeDensityTable(kind, block, kPoint);
-                for (int r = 0; r < rows.size(); ++r) fields.append({QStringLiteral("row %1").arg(r + 1), rows[r]});
+                for (int r = 0; r < rows.size(); ++r)
+                    fields.append({QStringLiteral("row %1").arg(r + 1), rows[r]});
                 return fields + unusedTail(block, kColumnsEnd);
             }};
 }

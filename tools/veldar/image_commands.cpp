@@ -13,10 +13,13 @@ int show(const QStringList& arguments) {
     QStringList files = arguments;
     const bool json = files.removeAll(QStringLiteral("--json")) > 0;
     for (const QString& a : files)
-        if (a.startsWith(QLatin1Char('-'))) return fail(kBadArguments, QStringLiteral("unknown option %1").arg(a));
-    if (files.size() != 1) return fail(kBadArguments, QStringLiteral("usage: veldar image show FILE [--json]"));
+        if (a.startsWith(QLatin1Char('-')))
+            return fail(kBadArguments, QStringLiteral("unknown option %1").arg(a));
+    if (files.size() != 1)
+        return fail(kBadArguments, QStringLiteral("usage: veldar image show FILE [--json]"));
     const auto image = readImageFile(files.first());
-    if (const auto* fault = std::get_if<ImageFileFault>(&image)) return fail(kFileProblem, fault->text);
+    if (const auto* fault = std::get_if<ImageFileFault>(&image))
+        return fail(kFileProblem, fault->text);
     const QList<PrintedBlock> blocks = printImage(std::get<QByteArray>(image));
     QTextStream out(stdout);
     if (json)
@@ -28,12 +31,15 @@ int show(const QStringList& arguments) {
 
 int diff(const QStringList& arguments) {
     for (const QString& a : arguments)
-        if (a.startsWith(QLatin1Char('-'))) return fail(kBadArguments, QStringLiteral("unknown option %1").arg(a));
-    if (arguments.size() != 2) return fail(kBadArguments, QStringLiteral("usage: veldar image diff A B"));
+        if (a.startsWith(QLatin1Char('-')))
+            return fail(kBadArguments, QStringLiteral("unknown option %1").arg(a));
+    if (arguments.size() != 2)
+        return fail(kBadArguments, QStringLiteral("usage: veldar image diff A B"));
     QList<QList<PrintedBlock>> images;
     for (const QString& file : arguments) {
         const auto image = readImageFile(file);
-        if (const auto* fault = std::get_if<ImageFileFault>(&image)) return fail(kFileProblem, fault->text);
+        if (const auto* fault = std::get_if<ImageFileFault>(&image))
+            return fail(kFileProblem, fault->text);
         images << printImage(std::get<QByteArray>(image));
     }
     const QStringList lines = imageDifferences(images[0], images[1]);
@@ -48,7 +54,8 @@ int imageCommand(const QStringList& arguments) {
     const QString what = arguments.value(0);
     if (what == QLatin1String("show")) return show(arguments.mid(1));
     if (what == QLatin1String("diff")) return diff(arguments.mid(1));
-    return fail(kBadArguments, QStringLiteral("usage: veldar image show FILE [--json] | veldar image diff A B"));
+    return fail(kBadArguments,
+                QStringLiteral("usage: veldar image show FILE [--json] | veldar image diff A B"));
 }
 
 int fail(int status, const QString& text) {
@@ -62,7 +69,8 @@ QString usage() {
         "  veldar image show FILE [--json]   print every block of a settings image file\n"
         "  veldar image diff A B             print the fields that differ (status 1 when any)\n"
         "  veldar backup --port COM1 --units 101,121 --out DIR [--baud 9600] [--verbose]\n"
-        "                                    read each unit whole into DIR/TVR<address>_SETTINGS.BIN\n"
+        "                                    read each unit whole into "
+        "DIR/TVR<address>_SETTINGS.BIN\n"
         "exit status: 0 done (images equal), 1 images differ, 2 bad arguments,\n"
         "  3 port missing or busy, 4 file unreadable or unwritable, 5 a unit did not answer\n");
 }

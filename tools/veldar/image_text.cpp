@@ -17,7 +17,10 @@ const QString kGap = QStringLiteral("  ");
 const QString kNone = QStringLiteral("(none)");
 
 QString title(const PrintedBlock& block) {
-    QString text = QStringLiteral("== %1 (offset %2, %3 bytes").arg(block.name).arg(block.offset).arg(block.bytes.size());
+    QString text = QStringLiteral("== %1 (offset %2, %3 bytes")
+                       .arg(block.name)
+                       .arg(block.offset)
+                       .arg(block.bytes.size());
     if (block.raw) text += QStringLiteral("; raw bytes, no decoder yet");
     return text + QLatin1Char(')');
 }
@@ -66,7 +69,8 @@ QString joined(const QList<BlockField>::const_iterator& field, const QList<Block
 }
 
 QList<BlockField>::const_iterator findField(const QList<BlockField>& fields, const QString& name) {
-    return std::find_if(fields.begin(), fields.end(), [&](const BlockField& f) { return f.name == name; });
+    return std::find_if(fields.begin(), fields.end(),
+                        [&](const BlockField& f) { return f.name == name; });
 }
 
 QStringList fieldDifferences(const PrintedBlock& before, const PrintedBlock& after) {
@@ -85,12 +89,13 @@ QStringList fieldDifferences(const PrintedBlock& before, const PrintedBlock& aft
             now->values.size() == before.columns.size()) {
             for (int c = 0; c < before.columns.size(); ++c)
                 if (old->values[c] != now->values[c])
-                    lines << where + QStringLiteral(": ") + before.columns[c] + QStringLiteral(": ") + old->values[c] +
-                                 QStringLiteral(" -> ") + now->values[c];
+                    lines << where + QStringLiteral(": ") + before.columns[c] +
+                                 QStringLiteral(": ") + old->values[c] + QStringLiteral(" -> ") +
+                                 now->values[c];
             continue;
         }
-        lines << where + QStringLiteral(": ") + joined(old, before.fields) + QStringLiteral(" -> ") +
-                     joined(now, after.fields);
+        lines << where + QStringLiteral(": ") + joined(old, before.fields) +
+                     QStringLiteral(" -> ") + joined(now, after.fields);
     }
     return lines;
 }
@@ -129,7 +134,8 @@ QByteArray blocksJson(const QString& file, const QList<PrintedBlock>& blocks) {
                       {QStringLiteral("offset"), block.offset},
                       {QStringLiteral("size"), static_cast<int>(block.bytes.size())},
                       {QStringLiteral("decoded"), !block.raw}};
-        if (!block.columns.isEmpty()) b.insert(QStringLiteral("columns"), QJsonArray::fromStringList(block.columns));
+        if (!block.columns.isEmpty())
+            b.insert(QStringLiteral("columns"), QJsonArray::fromStringList(block.columns));
         QJsonArray fields;
         for (const BlockField& field : block.fields) {
             QJsonObject f{{QStringLiteral("name"), field.name}};

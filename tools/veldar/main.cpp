@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << veldar::cli::usage();
         return veldar::cli::kSuccess;
     }
-    return veldar::cli::fail(veldar::cli::kBadArguments,
-                             command.isEmpty() ? QStringLiteral("a command is needed (veldar --help)")
-                                               : QStringLiteral("no command \"%1\" (veldar --help)").arg(command));
+    return veldar::cli::fail(
+        veldar::cli::kBadArguments,
+        command.isEmpty() ? QStringLiteral("a command is needed (veldar --help)")
+                          : QStringLiteral("no command \"%1\" (veldar --help)").arg(command));
 }

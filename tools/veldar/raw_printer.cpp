@@ -6,7 +6,8 @@ namespace {
 constexpr int kRowBytes = 16;
 }
 
-BlockPrinter rawPrinter(const QString& name, int channels, std::function<int(int channel)> offset, int size) {
+BlockPrinter rawPrinter(const QString& name, int channels, std::function<int(int channel)> offset,
+                        int size) {
     return {name, channels, std::move(offset), size, true, {}, [](const QByteArray& block) {
                 QList<BlockField> fields;
                 for (int at = 0; at < block.size(); at += kRowBytes)

@@ -14,9 +14,17 @@ public:
     const QStringList& errors() const { return errors_; }
     void clear() { errors_.clear(); }
 
-    std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> browseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return {};
+    }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return {};
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString&, const QString&) override {
+        return {};
+    }
     std::optional<QString> openFileOrNew(QWidget*, const QString&, const QString&, const QString&,
                                          const QString&) override {
         return {};
@@ -27,10 +35,13 @@ protected:
                                  platform::Buttons buttons) override {
         if (icon == platform::Icon::Error) errors_ << text;
         switch (buttons) {
-        case platform::Buttons::Ok: return platform::Answer::Ok;
-        case platform::Buttons::OkCancel: return platform::Answer::Cancel;
-        case platform::Buttons::YesNo:
-        case platform::Buttons::YesNoCancel: break;
+            case platform::Buttons::Ok:
+                return platform::Answer::Ok;
+            case platform::Buttons::OkCancel:
+                return platform::Answer::Cancel;
+            case platform::Buttons::YesNo:
+            case platform::Buttons::YesNoCancel:
+                break;
         }
         return platform::Answer::No;
     }

@@ -38,9 +38,11 @@ protected:
         QStringList addresses;
         for (int address : units) {
             addresses << QString::number(address);
-            const QString file = veldartest::writeFile(dir.filePath(QStringLiteral("%1.bin").arg(address)),
-                                                       address == 101 ? relay101 : relay121);
-            arguments << QStringLiteral("--image") << QStringLiteral("%1=%2").arg(address).arg(file);
+            const QString file =
+                veldartest::writeFile(dir.filePath(QStringLiteral("%1.bin").arg(address)),
+                                      address == 101 ? relay101 : relay121);
+            arguments << QStringLiteral("--image")
+                      << QStringLiteral("%1=%2").arg(address).arg(file);
         }
         arguments.insert(1, addresses.join(QLatin1Char(',')));
         sim = std::make_unique<SimOnPty>(arguments);
@@ -95,7 +97,8 @@ TEST_F(BackupFromSim, TwoUnitsAreReadWholeIntoTheirFiles) {
     EXPECT_EQ(saved(121), relay121);
     // Nothing but the two files: no temporary left behind.
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("TVR101_SETTINGS.BIN"), QStringLiteral("TVR121_SETTINGS.BIN")}));
+              (QStringList{QStringLiteral("TVR101_SETTINGS.BIN"),
+                           QStringLiteral("TVR121_SETTINGS.BIN")}));
 }
 
 TEST_F(BackupFromSim, ASilentUnitLeavesNoFileAndTheNextUnitIsStillSaved) {
@@ -103,7 +106,8 @@ TEST_F(BackupFromSim, ASilentUnitLeavesNoFileAndTheNextUnitIsStillSaved) {
     QStringList log;
     backup.setLogListener([&](const QString& line) { log << line; });
     EXPECT_EQ(backup.read(121).outcome, Backup::Outcome::Silent);
-    EXPECT_EQ(log.filter(QStringLiteral("на сообщение CMD87. Сообщение отправлено повторно.")).size(), 2);
+    EXPECT_EQ(
+        log.filter(QStringLiteral("на сообщение CMD87. Сообщение отправлено повторно.")).size(), 2);
     EXPECT_EQ(backup.read(101).outcome, Backup::Outcome::Saved);
     EXPECT_TRUE(saved(121).isEmpty());
     EXPECT_EQ(saved(101), relay101);
@@ -111,7 +115,8 @@ TEST_F(BackupFromSim, ASilentUnitLeavesNoFileAndTheNextUnitIsStillSaved) {
 
 TEST_F(BackupFromSim, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     startSim({101});
-    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/TVR101_SETTINGS.BIN")));  // a folder in its place
+    ASSERT_TRUE(
+        QDir().mkpath(out + QStringLiteral("/TVR101_SETTINGS.BIN")));  // a folder in its place
     const Backup::UnitResult result = backup.read(101);
     EXPECT_EQ(result.outcome, Backup::Outcome::Unwritable);
     EXPECT_FALSE(result.detail.isEmpty());

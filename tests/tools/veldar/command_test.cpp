@@ -28,13 +28,16 @@ Finished runVeldar(const QStringList& arguments, int timeoutMs = 30000) {
     QProcess p;
     p.start(QStringLiteral(VELDAR_PATH), arguments);
     p.waitForFinished(timeoutMs);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 
 class Veldar : public ::testing::Test {
 protected:
-    QString file(const QString& name, const QByteArray& bytes) { return veldartest::writeFile(dir.filePath(name), bytes); }
+    QString file(const QString& name, const QByteArray& bytes) {
+        return veldartest::writeFile(dir.filePath(name), bytes);
+    }
 
     QTemporaryDir dir;
     QString factory = file(QStringLiteral("factory.bin"), veldar::builtInDefaultSettings());
@@ -47,11 +50,13 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     EXPECT_EQ(text.status, 0) << text.err.toStdString();
     EXPECT_TRUE(text.err.isEmpty());
     EXPECT_TRUE(text.out.contains(QStringLiteral("== relay outputs (offset 11264, 128 bytes)\n")));
+    EXPECT_TRUE(text.out.contains(QStringLiteral(
+        "== calibration table, channel 1 (offset 0, 1408 bytes; raw bytes, no decoder yet)\n")));
     EXPECT_TRUE(text.out.contains(
-        QStringLiteral("== calibration table, channel 1 (offset 0, 1408 bytes; raw bytes, no decoder yet)\n")));
-    EXPECT_TRUE(text.out.contains(QStringLiteral("== gas pressure table (offset 28160, 1664 bytes)\n  (no rows)\n")));
+        QStringLiteral("== gas pressure table (offset 28160, 1664 bytes)\n  (no rows)\n")));
 
-    const Finished json = runVeldar({QStringLiteral("image"), QStringLiteral("show"), QStringLiteral("--json"), factory});
+    const Finished json = runVeldar(
+        {QStringLiteral("image"), QStringLiteral("show"), QStringLiteral("--json"), factory});
     EXPECT_EQ(json.status, 0);
     const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
     const QJsonArray blocks = root.value(QStringLiteral("blocks")).toArray();
@@ -61,18 +66,22 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     EXPECT_TRUE(relay.value(QStringLiteral("decoded")).toBool());
     const QJsonObject first = relay.value(QStringLiteral("fields")).toArray().at(0).toObject();
     EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("РЕЛЕ 1"));
-    EXPECT_EQ(first.value(QStringLiteral("values")).toArray().at(1).toString(), QStringLiteral("Лог 1"));
+    EXPECT_EQ(first.value(QStringLiteral("values")).toArray().at(1).toString(),
+              QStringLiteral("Лог 1"));
     EXPECT_FALSE(blocks.at(0).toObject().value(QStringLiteral("decoded")).toBool());
 }
 
 TEST_F(Veldar, DiffPrintsTheChangedFieldsAndSaysByItsStatusWhetherAnyDiffer) {
     const QString changed = file(QStringLiteral("changed.bin"), veldartest::imageWithRelay(2, 7));
-    const Finished same = runVeldar({QStringLiteral("image"), QStringLiteral("diff"), factory, factory});
+    const Finished same =
+        runVeldar({QStringLiteral("image"), QStringLiteral("diff"), factory, factory});
     EXPECT_EQ(same.status, 0);
     EXPECT_TRUE(same.out.isEmpty());
-    const Finished differ = runVeldar({QStringLiteral("image"), QStringLiteral("diff"), factory, changed});
+    const Finished differ =
+        runVeldar({QStringLiteral("image"), QStringLiteral("diff"), factory, changed});
     EXPECT_EQ(differ.status, 1);
-    EXPECT_TRUE(differ.out.startsWith(QStringLiteral("relay outputs: РЕЛЕ 2: Назанчение: Не используется. -> ")))
+    EXPECT_TRUE(differ.out.startsWith(
+        QStringLiteral("relay outputs: РЕЛЕ 2: Назанчение: Не используется. -> ")))
         << differ.out.toStdString();
     EXPECT_EQ(differ.out.count(QLatin1Char('\n')), 1);
 }
@@ -92,19 +101,34 @@ TEST_F(Veldar, EachFaultIsOneLineOnStandardErrorWithItsOwnStatus) {
         {{"image", "show", "--csv", factory}, 2, "unknown option --csv"},
         {{"image", "diff", factory}, 2, "usage: veldar image diff"},
         {{"image", "show", dir.filePath("missing.bin")}, 4, "missing.bin: no such file"},
-        {{"image", "diff", factory, shortFile}, 4, "short.bin: not a settings image (100 bytes; an image has 29824)"},
+        {{"image", "diff", factory, shortFile},
+         4,
+         "short.bin: not a settings image (100 bytes; an image has 29824)"},
         {{"backup", "--units", "101", "--out", dir.path()}, 2, "--port is needed"},
-        {{"backup", "--port", "COM1", "--units", "101,99", "--out", dir.path()}, 2, "unit 99 is outside"},
-        {{"backup", "--port", "COM1", "--units", "101,101", "--out", dir.path()}, 2, "unit 101 is listed twice"},
-        {{"backup", "--port", "COM1", "--units", "1o1", "--out", dir.path()}, 2, "\"1o1\" is not a unit address"},
-        {{"backup", "--port", "COM1", "--units", "101", "--out", dir.path(), "--baud", "1000"}, 2, "--baud takes"},
-        {{"backup", "--port", "COM1", "--units", "101", "--out", notAFolder + "/out"}, 4, "cannot create the folder"},
-        {{"backup", "--port", "/dev/no-such-tty", "--units", "101", "--out", dir.path()}, 3, "no such device"},
+        {{"backup", "--port", "COM1", "--units", "101,99", "--out", dir.path()},
+         2,
+         "unit 99 is outside"},
+        {{"backup", "--port", "COM1", "--units", "101,101", "--out", dir.path()},
+         2,
+         "unit 101 is listed twice"},
+        {{"backup", "--port", "COM1", "--units", "1o1", "--out", dir.path()},
+         2,
+         "\"1o1\" is not a unit address"},
+        {{"backup", "--port", "COM1", "--units", "101", "--out", dir.path(), "--baud", "1000"},
+         2,
+         "--baud takes"},
+        {{"backup", "--port", "COM1", "--units", "101", "--out", notAFolder + "/out"},
+         4,
+         "cannot create the folder"},
+        {{"backup", "--port", "/dev/no-such-tty", "--units", "101", "--out", dir.path()},
+         3,
+         "no such device"},
     };
     for (const Case& c : cases) {
         const Finished run = runVeldar(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("veldar: ")) && run.err.contains(QString::fromUtf8(c.says)))
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("veldar: ")) &&
+                    run.err.contains(QString::fromUtf8(c.says)))
             << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -119,10 +143,12 @@ TEST_F(Veldar, ABackupThroughABusyPortIsRefused) {
     platform::PosixSerialPortFactory ports(map);
     const auto holder = ports.create();
     ASSERT_EQ(holder->open(QStringLiteral("COM3"), {}, {}), platform::PortError::None);
-    const Finished run = runVeldar({QStringLiteral("backup"), QStringLiteral("--port"), QStringLiteral("COM3"),
-                            QStringLiteral("--units"), QStringLiteral("101"), QStringLiteral("--out"), dir.path()});
+    const Finished run = runVeldar({QStringLiteral("backup"), QStringLiteral("--port"),
+                                    QStringLiteral("COM3"), QStringLiteral("--units"),
+                                    QStringLiteral("101"), QStringLiteral("--out"), dir.path()});
     EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("COM3 (") + sim.pty() + QStringLiteral("): in use by another program")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("COM3 (") + sim.pty() +
+                                 QStringLiteral("): in use by another program")))
         << run.err.toStdString();
 }
 
@@ -131,11 +157,13 @@ TEST_F(Veldar, ABackupWithASilentUnitSaysSoInItsStatusAndLeavesNoFile) {
     platform::Registry registry(platform::Registry::defaultRoot());
     platform::PortMap(registry).setEntry(QStringLiteral("COM2"), sim.pty());
     const QString out = dir.filePath(QStringLiteral("out"));
-    const Finished run = runVeldar({QStringLiteral("backup"), QStringLiteral("--port"), QStringLiteral("COM2"),
-                            QStringLiteral("--units"), QStringLiteral("130"), QStringLiteral("--out"), out});
+    const Finished run =
+        runVeldar({QStringLiteral("backup"), QStringLiteral("--port"), QStringLiteral("COM2"),
+                   QStringLiteral("--units"), QStringLiteral("130"), QStringLiteral("--out"), out});
     EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.out, QStringLiteral("TVR (130): no answer, nothing saved\n0 of 1 units saved in ") + out +
-                           QLatin1Char('\n'));
+    EXPECT_EQ(run.out,
+              QStringLiteral("TVR (130): no answer, nothing saved\n0 of 1 units saved in ") + out +
+                  QLatin1Char('\n'));
     EXPECT_EQ(run.err, QStringLiteral("veldar: no answer from units 130\n"));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -42,7 +42,8 @@ TEST(ImageDiff, EachChangeIsNamedByBlockFieldAndColumnWithItsOldAndNewValue) {
          {QStringLiteral("relay outputs: РЕЛЕ 3: Назанчение: Не используется. -> ") + maximum}},
         {"a calibration row (level 20 -> 25 in row 3 of channel 2)",
          [](QByteArray& image) { image[image::calibrationOffset(2) + 9] = 25; },
-         {QStringLiteral("calibration table, channel 2: +0000: 03 E8 00 00 00 0A 00 0B 00 14 00 21 00 1E 00 3D -> "
+         {QStringLiteral("calibration table, channel 2: +0000: 03 E8 00 00 00 0A 00 0B 00 14 00 21 "
+                         "00 1E 00 3D -> "
                          "03 E8 00 00 00 0A 00 0B 00 19 00 21 00 1E 00 3D")}},
         {"a density cell",
          [](QByteArray& image) { image[image::kLiquidDensityOffset + 64 + 3] += 1; },
@@ -55,17 +56,20 @@ TEST(ImageDiff, EachChangeIsNamedByBlockFieldAndColumnWithItsOldAndNewValue) {
          {QStringLiteral("relay outputs: bytes 8..127 (unused): (none) -> FF FF")}},
         {"two sensor constants of channel 5",
          [](QByteArray& image) {
-             image[image::constantsOffset(5)] = 7;            // sensor address
+             image[image::constantsOffset(5)] = 7;           // sensor address
              image[image::constantsOffset(5) + 3] = '\x09';  // regime: density meter
          },
          {QStringLiteral("sensor constants, channel 5: Адрес датчика: 0 -> 7"),
-          QStringLiteral("sensor constants, channel 5: Режим работы: Одноэлектродный датчик VLK-2R с датчиком давления "
+          QStringLiteral("sensor constants, channel 5: Режим работы: Одноэлектродный датчик VLK-2R "
+                         "с датчиком давления "
                          "-> Плотномер")}},
     };
     for (const Change& c : changes) {
         const QStringList lines = differences(c.change);
-        ASSERT_EQ(lines.size(), c.lines.size()) << c.what << ": " << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(lines.size(), c.lines.size())
+            << c.what << ": " << lines.join(QLatin1Char('\n')).toStdString();
         for (int i = 0; i < lines.size(); ++i)
-            EXPECT_TRUE(lines[i].startsWith(c.lines[i])) << c.what << ": " << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].startsWith(c.lines[i]))
+                << c.what << ": " << lines[i].toStdString();
     }
 }

@@ -15,7 +15,8 @@ using namespace veldar::cli;
 namespace {
 
 const PrintedBlock* findBlock(const QList<PrintedBlock>& blocks, const QString& name) {
-    const auto it = std::find_if(blocks.begin(), blocks.end(), [&](const PrintedBlock& b) { return b.name == name; });
+    const auto it = std::find_if(blocks.begin(), blocks.end(),
+                                 [&](const PrintedBlock& b) { return b.name == name; });
     return it == blocks.end() ? nullptr : &*it;
 }
 
@@ -47,21 +48,30 @@ TEST(BlockPrinters, TheFactoryImageReadsAsThePagesShowIt) {
         {"common settings", "KP Пропан", {"450"}},
         {"common settings", "KP ШФЛУ", {"500"}},
         {"common settings", "Содержание этана, %", {"6553.5"}},
-        {"sensor constants, channel 1", "Режим работы", {"Одноэлектродный датчик VLK-2R с датчиком давления"}},
+        {"sensor constants, channel 1",
+         "Режим работы",
+         {"Одноэлектродный датчик VLK-2R с датчиком давления"}},
         {"sensor constants, channel 8", "Состав газа", {"Пропан"}},
         {"sensor constants, channel 8", "V0, 100% объема, литры", {"100000"}},
         {"sensor constants, channel 8", "CK1, парамерт платы", {"215.5"}},
         {"sensor constants, channel 8", "value 7", {"3500"}},
-        {"calibration table, channel 1", "+0000", {"03 E8 00 00 00 0A 00 0B 00 14 00 21 00 1E 00 3D"}},
-        {"extended calibration table, channel 8", "+0000", {"00 00 00 00 00 0A 00 0A 00 14 00 14 00 1E 00 1E"}},
-        {"instrumental error table, channel 3", "+0000", {"1F CE 00 96 D3 00 87 D8 00 78 DD 00 69 E2 00 5A"}},
+        {"calibration table, channel 1",
+         "+0000",
+         {"03 E8 00 00 00 0A 00 0B 00 14 00 21 00 1E 00 3D"}},
+        {"extended calibration table, channel 8",
+         "+0000",
+         {"00 00 00 00 00 0A 00 0A 00 14 00 14 00 1E 00 1E"}},
+        {"instrumental error table, channel 3",
+         "+0000",
+         {"1F CE 00 96 D3 00 87 D8 00 78 DD 00 69 E2 00 5A"}},
     };
     const QList<PrintedBlock> blocks = printImage(builtInDefaultSettings());
     for (const Case& c : cases) {
         const PrintedBlock* block = findBlock(blocks, QString::fromUtf8(c.block));
         ASSERT_TRUE(block) << c.block;
-        const auto field = std::find_if(block->fields.begin(), block->fields.end(),
-                                        [&](const BlockField& f) { return f.name == QString::fromUtf8(c.field); });
+        const auto field =
+            std::find_if(block->fields.begin(), block->fields.end(),
+                         [&](const BlockField& f) { return f.name == QString::fromUtf8(c.field); });
         ASSERT_NE(field, block->fields.end()) << c.block << " / " << c.field;
         EXPECT_EQ(field->values, c.values) << c.block << " / " << c.field;
     }
@@ -82,6 +92,7 @@ TEST(BlockPrinters, TablesPrintTheirRowsAndOnlyTheCodecLessBlocksAreRaw) {
                                block.name.startsWith(QLatin1String("instrumental"));
         EXPECT_EQ(block.raw, codecLess) << block.name.toStdString();
         // The factory image uses no byte a block leaves unused.
-        for (const BlockField& field : block.fields) EXPECT_FALSE(field.name.startsWith(QLatin1String("bytes ")));
+        for (const BlockField& field : block.fields)
+            EXPECT_FALSE(field.name.startsWith(QLatin1String("bytes ")));
     }
 }

@@ -10,7 +10,8 @@ namespace veldartest {
 
 QByteArray imageWithRelay(int output, int listEntry) {
     QByteArray image = veldar::builtInDefaultSettings();
-    image[veldar::image::kRelayOffset + output - 1] = static_cast<char>(veldar::encodeRelayByte(listEntry, true));
+    image[veldar::image::kRelayOffset + output - 1] =
+        static_cast<char>(veldar::encodeRelayByte(listEntry, true));
     return image;
 }
 
@@ -20,7 +21,8 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 SimOnPty::SimOnPty(const QStringList& arguments) {
-    process_.start(QStringLiteral(TVR_SIM_PATH), arguments + QStringList{QStringLiteral("--no-pacing")});
+    process_.start(QStringLiteral(TVR_SIM_PATH),
+                   arguments + QStringList{QStringLiteral("--no-pacing")});
     if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
         pty_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
 }
