@@ -63,6 +63,9 @@ public:
     // The event log lines the read writes (resends, give-ups), as ConfigVELDAR logs them.
     void setLogListener(std::function<void(const QString& line)> listener);
 
+    // The general answer time-out, which only reports (ConfigVELDAR's "WaitAnsewer").
+    void setWaitAnsewerSeconds(int seconds) { waitAnsewer_.timer().setInterval(seconds * 1000); }
+
     UnitResult read(int address);
 
 private:

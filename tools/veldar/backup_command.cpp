@@ -25,13 +25,17 @@
 namespace veldar::cli {
 namespace {
 
+// A value of ConfigVELDAR's settings, read without creating its key.
+QString stored(const platform::Registry& registry, const QString& name) {
+    return registry.readString(Settings::kKey, name).value_or(QString());
+}
+
 // The rate ConfigVELDAR opens its port with, unless the command names one.
 std::optional<int> baudRate(const QCommandLineParser& parser, const QCommandLineOption& option,
                             const platform::Registry& registry) {
-    if (!parser.isSet(option)) {
-        const auto stored = registry.readString(Settings::kKey, Settings::kBaudRate);
-        return kBaudRates[static_cast<std::size_t>(baudIndexOf(stored.value_or(QString())))];
-    }
+    if (!parser.isSet(option))
+        return kBaudRates[static_cast<std::size_t>(
+            baudIndexOf(stored(registry, Settings::kBaudRate)))];
     bool ok = false;
     const int rate = parser.value(option).toInt(&ok);
     if (!ok || std::find(kBaudRates.begin(), kBaudRates.end(), rate) == kBaudRates.end())
@@ -105,6 +109,8 @@ int backupCommand(const QStringList& arguments) {
                            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                    }},
                   folder);
+    backup.setWaitAnsewerSeconds(waitAnsewerSeconds(stored(registry, Settings::kWaitAnsewer))
+                                     .value_or(kDefaultWaitAnsewerSeconds));
     if (const auto error = backup.open(parser.value(port), *rate);
         error != platform::PortError::None)
         return fail(kPortUnavailable,
