@@ -504,3 +504,22 @@ TEST(TarTabPage, AWriteWhoseSaveFailsIsCancelled) {
     EXPECT_EQ(p.app.wire().written(), written);
     EXPECT_FALSE(p.app.shown(QStringLiteral("TarTabProgress")));
 }
+
+TEST(TarTabPage, ATableThatArrivesAfterTheUserMovedToAnotherChannelIsKeptWithoutTakingItsPlace) {
+    TarTabPageTest p;
+    const QByteArray other = encodeTarTable(otherRows(), true);
+    p.app.setUnitBlock(kMain.offset, other);
+    p.showTab(kMain);
+    p.app.click(QString::fromLatin1(kMain.read));
+    p.app.open({QStringLiteral("Измерительные каналы"), QStringLiteral("Канал 2"), QStringLiteral("Градуировочная таблица")});
+    ASSERT_TRUE(p.app.shown(QStringLiteral("TarTabProgress"))) << "the read still runs";
+    const CalibrationRows channel2 = p.shown(kMain);
+    p.app.expectBox(kMain.receivedMessage);
+    p.app.answerBox(kKeep, platform::Answer::Yes);
+    EXPECT_TRUE(p.app.runUntil([&] { return !p.app.shown(QStringLiteral("TarTabProgress")); }));
+    EXPECT_EQ(p.app.logLinesContaining(kMain.receivedLog), 1);
+    EXPECT_EQ(p.file(kMain), other) << "channel 3's table is kept for channel 3";
+    EXPECT_EQ(p.shown(kMain), channel2);
+    EXPECT_FALSE(p.volMore().isChecked());
+    EXPECT_EQ(p.app.fileBlock(image::calibrationOffset(2), 1408), encodeTarTable(channel2, false));
+}
