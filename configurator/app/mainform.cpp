@@ -198,7 +198,7 @@ void TMainForm::installPages(const PageWindows& windows) {
                   return context.channel() ? QStringLiteral("Канал ") + QString::number(*context.channel()) : QString();
               }));
     w.addPage(NodeKind::Sensor, new SensorPage(s, *polling_, windows.setSensorRegime, windows.setLiquidType));
-    w.addPage(NodeKind::TarTab, new TarTabPage);
+    w.addPage(NodeKind::TarTab, new TarTabPage(s));
     w.addPage(NodeKind::Relay, new RelayPage(s));
     w.addPage(NodeKind::Calendar, new CalendarPage(s));
     w.addPage(NodeKind::CommonSettings, new CommonSettingsPage(s, *unitStatus_));

@@ -240,7 +240,7 @@ void DensityTables::writeToUnitClick(TableKind kind) {
     const auto address = currentUnit();
     if (!address) return;
     const auto block = EncodeDensityTable(kind);
-    if (!block) return;
+    if (!block || !transfer_.ready()) return;
     if (!SaveDensityTable(*address, kind, *block)) {
         s_.log.log(kLogError, texts(kind).saveFailure);
         message(texts(kind).saveFailure, true);

@@ -163,7 +163,9 @@ void NumericGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
 QString NumericGrid::faultText(const CellFault& fault) const {
     const QString row = fault.row < shape_.fixedRows ? cellText(fault.row, 0)
                                                      : QString::number(fault.row - shape_.fixedRows + 1);
-    const QString column = fault.column < shape_.titles.size() ? shape_.titles[fault.column] : QString();
+    // The title as shown now: a page may retitle a column (the volume's unit).
+    const QTableWidgetItem* title = horizontalHeaderItem(fault.column);
+    const QString column = title ? title->text() : QString();
     return QStringLiteral("Значение \"%1\" в таблице \"%2\" (строка %3, столбец \"%4\")")
                .arg(fault.text, shape_.caption, row, column) +
            faultProblem(fault, separator_);

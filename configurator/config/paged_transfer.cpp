@@ -18,6 +18,15 @@ std::uint8_t byteAt(const QByteArray& data, int at) { return static_cast<std::ui
 
 }  // namespace
 
+QByteArray writePageFrame(std::uint8_t address, std::uint8_t command, int number, int page, const QByteArray& block) {
+    QByteArray data;
+    data.append(static_cast<char>(number));
+    data.append(static_cast<char>(page));
+    data.append(block.mid((page - 1) * PagedTransfer::kPageBytes, PagedTransfer::kPageBytes)
+                    .leftJustified(PagedTransfer::kPageBytes, char(0xFF)));
+    return requestFrame(address, command, data);
+}
+
 PagedTransfer::PagedTransfer(PagedFamily family, const PageSurroundings& surroundings, ProgressDisplay progress)
     : family_(std::move(family)),
       s_(surroundings),
@@ -30,25 +39,41 @@ PagedTransfer::PagedTransfer(PagedFamily family, const PageSurroundings& surroun
 
 void PagedTransfer::addTable(int number, PagedTable table) { tables_[number] = std::move(table); }
 
-void PagedTransfer::write(int address, int number, const QByteArray& block) {
+bool PagedTransfer::waiting() const {
+    return running() && (pacingTimer_.enabled() || s_.sender.answerAwaited());
+}
+
+bool PagedTransfer::ready() {
+    if (!waiting()) return true;
+    s_.dialogs.message(s_.dialogParent, QStringLiteral("VELDAR"),
+                       QStringLiteral("Обмен таблицей с TVR еще не закончен. Дождитесь его окончания."),
+                       platform::Icon::Warning);
+    return false;
+}
+
+bool PagedTransfer::write(int address, int number, const QByteArray& block) {
+    if (!ready()) return false;
     start(Direction::Write, address, number);
-    block_ = block.leftJustified(family_.pagesWritten * kPageBytes, char(0xFF));
+    block_ = block;
     progress_.start(QStringLiteral("Запись"), family_.pagesWritten);
     if (family_.pacingMs > 0) {
         for (int page = 1; page <= family_.pagesWritten; ++page)
-            s_.sender.setPage(page - 1, requestFrame(static_cast<std::uint8_t>(address), family_.writeCommand,
-                                                     pageOf(page)));
+            s_.sender.setPage(page - 1, writePageFrame(static_cast<std::uint8_t>(address), family_.writeCommand,
+                                                       number, page, block_));
     }
     page_ = 1;
     sendWritePage();
+    return true;
 }
 
-void PagedTransfer::read(int address, int number) {
+bool PagedTransfer::read(int address, int number) {
+    if (!ready()) return false;
     start(Direction::Read, address, number);
     block_.clear();
     progress_.start(QStringLiteral("Чтение"), family_.pagesRead);
     page_ = 1;
     sendReadPage();
+    return true;
 }
 
 void PagedTransfer::checkSignature(int address, int number, const QByteArray& signedBytes) {
@@ -64,19 +89,11 @@ void PagedTransfer::start(Direction direction, int address, int number) {
     number_ = number;
 }
 
-QByteArray PagedTransfer::pageOf(int page) const {
-    QByteArray data;
-    data.append(static_cast<char>(number_));
-    data.append(static_cast<char>(page));
-    data.append(block_.mid((page - 1) * kPageBytes, kPageBytes));
-    return data;
-}
-
 void PagedTransfer::sendWritePage() {
     if (family_.pacingMs > 0)
         s_.sender.sendPage(page_ - 1);
     else
-        s_.sender.sendRequest(static_cast<std::uint8_t>(address_), family_.writeCommand, pageOf(page_));
+        s_.sender.send(writePageFrame(static_cast<std::uint8_t>(address_), family_.writeCommand, number_, page_, block_));
 }
 
 void PagedTransfer::sendReadPage() {

@@ -45,6 +45,11 @@ struct PagedFamily {
     QString shortAnswerMessage;
 };
 
+// The request of one page of a table write: `address`, `command`, then the table's number,
+// the page number (1-based) and the page's 128 bytes of `block` (0xFF past its end), then
+// the check byte.
+QByteArray writePageFrame(std::uint8_t address, std::uint8_t command, int number, int page, const QByteArray& block);
+
 // What a table of the family does when its transfer ends.
 struct PagedTable {
     // All pages written; `last` is the answer to the last one.
@@ -56,8 +61,10 @@ struct PagedTable {
 // The one owner of a family's command codes: it sends the pages of one transfer at a time and
 // hands the answers to the table being transferred, which the answers name by their number.
 // Answers for another table or page, or with no transfer running, are not taken (the
-// dispatcher has logged them). Progress moves by one with every page answered; a transfer
-// whose answer never comes stays where it stopped until the next one starts.
+// dispatcher has logged them). Progress moves by one with every page answered. While a
+// transfer waits for an answer (or paces its next page) a new one is refused; once the
+// general answer time-out has reported a missing answer, the transfer stays where it stopped
+// until the next one starts cleanly.
 class PagedTransfer {
 public:
     static constexpr int kPageBytes = 128;
@@ -68,21 +75,25 @@ public:
     // Answers naming this number go to this table.
     void addTable(int number, PagedTable table);
 
+    // Whether a new transfer may start now; when not, the user has been told why.
+    bool ready();
     // Writes pages 1..pagesWritten of `block` (short blocks are filled with 0xFF) to the unit.
-    void write(int address, int number, const QByteArray& block);
-    void read(int address, int number);
+    // False when refused (see `ready`).
+    bool write(int address, int number, const QByteArray& block);
+    bool read(int address, int number);
     // Sets the family's signature register to the signature of `signedBytes` and asks the unit
     // for its own; the answer is compared as every page signature is.
     void checkSignature(int address, int number, const QByteArray& signedBytes);
 
     bool running() const { return direction_ != Direction::None; }
+    // Running, and an answer or the next page is still to come.
+    bool waiting() const;
     // The one-shot timer that paces a write (the page's `TimerSendNext…`).
     platform::Timer& pacingTimer() { return pacingTimer_; }
 
 private:
     enum class Direction { None, Write, Read };
 
-    QByteArray pageOf(int page) const;
     void start(Direction direction, int address, int number);
     void sendWritePage();
     void sendReadPage();

@@ -46,6 +46,8 @@ void Sender::send(const QByteArray& frame) {
     waitAnsewerTimer_.start();
 }
 
+bool Sender::answerAwaited() const { return waitAnsewerTimer_.enabled(); }
+
 void Sender::setPage(int index, const QByteArray& frame) {
     if (isPage(index)) pages_[static_cast<std::size_t>(index)] = frame;
 }

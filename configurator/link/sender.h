@@ -42,6 +42,8 @@ public:
     bool sendPage(int index);
 
     bool firstFrameSent() const { return firstFrameSent_; }
+    // The general answer timer runs: a request waits for its answer and has not timed out.
+    bool answerAwaited() const;
 
 private:
     static bool isPage(int index) { return index >= 0 && index < kPages; }

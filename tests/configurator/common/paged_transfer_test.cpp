@@ -141,14 +141,24 @@ TEST(PagedTransfer, AReadAnswerTooShortForItsPageStopsTheReadAndChangesNothing) 
     }
 }
 
-TEST(PagedTransfer, AnUnpacedWriteGoesThroughTheGeneralSenderAndANewTransferGivesUpTheOldOne) {
+TEST(PagedTransfer, ASecondTransferIsRefusedWhileTheFirstWaitsAndStartsCleanlyOnceTheTimeOutHasReported) {
     Transfer t(0);
-    t.transfer->read(kUnit, kTable);
-    t.transfer->write(kUnit, kTable, page(1) + page(2) + page(3));
+    const QString refusal = QStringLiteral("Обмен таблицей с TVR еще не закончен. Дождитесь его окончания.");
+    ASSERT_TRUE(t.transfer->read(kUnit, kTable));
+    t.app.expectBox(refusal);
+    EXPECT_FALSE(t.transfer->write(kUnit, kTable, page(1) + page(2) + page(3)));
+    EXPECT_EQ(t.app.lastBox().icon, platform::Icon::Warning);
+    EXPECT_EQ(t.heard(kWrite, bytes({kTable, 1}) + page(1)), 0);
+    EXPECT_EQ(t.progress, (QStringList{"Чтение 3"}));
+
+    t.app.advance(60000);
+    EXPECT_EQ(t.app.logLinesContaining(QStringLiteral("Истек интервал ожидания ответа от TVR")), 1);
+    EXPECT_TRUE(t.transfer->running()) << "the read stays where it stopped";
+    ASSERT_TRUE(t.transfer->write(kUnit, kTable, page(1) + page(2) + page(3)));
     t.say(kRead, bytes({kTable, 1}) + page(1));
-    EXPECT_EQ(t.heard(kRead, bytes({kTable, 2})), 0) << "the read was given up";
+    EXPECT_EQ(t.heard(kRead, bytes({kTable, 2})), 0) << "the late answer of the given-up read is not taken";
     for (int p = 1; p <= 3; ++p) {
-        EXPECT_EQ(t.heard(kWrite, bytes({kTable, p}) + page(p)), 1) << p;
+        EXPECT_EQ(t.heard(kWrite, bytes({kTable, p}) + page(p)), 1) << "unpaced, through the general sender: " << p;
         t.say(kWrite, QByteArray());
     }
     EXPECT_EQ(t.writtenBy, kUnit);
