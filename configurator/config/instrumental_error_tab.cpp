@@ -129,6 +129,7 @@ InstrumentalErrorTab::InstrumentalErrorTab(const PageSurroundings& surroundings,
 
     connect(IstrumentalErrorTableRowCount, &QSpinBox::valueChanged, this,
             &InstrumentalErrorTab::IstrumentalErrorTableRowCountChange);
+    connect(tblInstrumentalError, &NumericGrid::rowMoved, this, &InstrumentalErrorTab::tblInstrumentalErrorRowMoved);
     connect(btnInstrumentalErrorTableLoadFromTXT, &QPushButton::clicked, this,
             &InstrumentalErrorTab::btnInstrumentalErrorTableLoadFromTXTClick);
     connect(btnInstrumentalErrorTableSaveToTXT, &QPushButton::clicked, this,
@@ -167,6 +168,11 @@ void InstrumentalErrorTab::btnInstrumentalErrorTableReadFromBOClick() { exchange
 void InstrumentalErrorTab::btnInstrumentalErrorTableWriteToBOClick() { exchange_.write(); }
 
 void InstrumentalErrorTab::IstrumentalErrorTableRowCountChange(int rows) { tblInstrumentalError->setDataRowCount(rows); }
+
+// The grid has renumbered the rows; the row dragged stays the one chosen, where it now is.
+void InstrumentalErrorTab::tblInstrumentalErrorRowMoved(int, int to) {
+    tblInstrumentalError->setCurrentCell(to, std::max(tblInstrumentalError->currentColumn(), kTemperatureColumn));
+}
 
 std::optional<QByteArray> InstrumentalErrorTab::EncodeInstrumentalTable() {
     tblInstrumentalError->endEdit();

@@ -38,6 +38,7 @@ private:
     void btnInstrumentalErrorTableReadFromBOClick();
     void btnInstrumentalErrorTableWriteToBOClick();
     void IstrumentalErrorTableRowCountChange(int rows);
+    void tblInstrumentalErrorRowMoved(int from, int to);
 
     std::optional<QByteArray> EncodeInstrumentalTable();
     void DecodeInstrumentalTable(const QByteArray& block);

@@ -295,6 +295,7 @@ TEST(InstrumentalErrorTab, ADraggedRowMovesWithItsTextsAndTheRowsAreNumberedAgai
     EXPECT_EQ(t.shown()[1], (QStringList{"2"} + before[2].mid(1)));
     EXPECT_EQ(t.shown()[2], (QStringList{"3"} + before[0].mid(1)));
     EXPECT_EQ(t.shown().mid(3), before.mid(3));
+    EXPECT_EQ(t.grid().currentRow(), 2) << "the row dragged stays chosen";
     // The unit gets the rows in the order shown.
     t.write();
     EXPECT_EQ(t.unit(10), QByteArray::fromHex("1F" "D30087" "D80078" "CE0096"));
