@@ -191,6 +191,8 @@ void InstrumentalErrorTab::DecodeInstrumentalTable(const QByteArray& block) {
 }
 
 void InstrumentalErrorTab::showRows(const InstrumentalTexts& rows) {
+    // An edit still open would land in the new table.
+    tblInstrumentalError->endEdit();
     {
         // The spin keeps to 1..42 while the grid may hold no row at all.
         const QSignalBlocker blocker(IstrumentalErrorTableRowCount);

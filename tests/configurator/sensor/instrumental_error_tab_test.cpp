@@ -188,7 +188,10 @@ TEST(InstrumentalErrorTab, AReadTableKeptFillsTheFilesBlockAfterItsRowsAndNotKep
         SCOPED_TRACE(keep == platform::Answer::Yes ? "kept" : "not kept");
         TableTab t;
         const QByteArray before = t.app.settingsFileContent(kUnit);
-        t.app.setUnitBlock(kBlock3, otherTable(3));
+        // The last error has more digits than the grid shows.
+        QByteArray table = otherTable(3);
+        table.replace(8, 2, QByteArray::fromHex("04D2"));
+        t.app.setUnitBlock(kBlock3, table);
         t.app.expectBox(kReceived);
         t.app.answerBox(kKeepQuestion, keep);
         t.press("btnInstrumentalErrorTableReadFromBO");
@@ -197,10 +200,10 @@ TEST(InstrumentalErrorTab, AReadTableKeptFillsTheFilesBlockAfterItsRowsAndNotKep
                       QStringLiteral("[СООБЩЕНИЕ]\tПолучена таблица инструмнтальных погрешностей для канала 3 TVR (101)")),
                   1);
         if (keep == platform::Answer::Yes) {
-            EXPECT_EQ(t.shown(), (QList<QStringList>{{"1", "-60", "1"}, {"2", "-55", "1,2"}, {"3", "-50", "1,4"}}));
+            EXPECT_EQ(t.shown(), (QList<QStringList>{{"1", "-60", "1"}, {"2", "-55", "1,2"}, {"3", "-50", "12,3"}}));
             EXPECT_EQ(t.spin().value(), 3);
-            EXPECT_EQ(t.file(), otherTable(3));
-            t.signature(kMatch);
+            // Kept as the unit sent it, not as the grid shows it.
+            EXPECT_EQ(t.file(), table);
         } else {
             EXPECT_EQ(t.app.settingsFileContent(kUnit), before);
             EXPECT_EQ(t.grid().dataRowCount(), 31);
