@@ -167,7 +167,9 @@ void InstrumentalErrorTab::btnInstrumentalErrorTableReadFromBOClick() { exchange
 
 void InstrumentalErrorTab::btnInstrumentalErrorTableWriteToBOClick() { exchange_.write(); }
 
-void InstrumentalErrorTab::IstrumentalErrorTableRowCountChange(int rows) { tblInstrumentalError->setDataRowCount(rows); }
+void InstrumentalErrorTab::IstrumentalErrorTableRowCountChange(int rows) {
+    tblInstrumentalError->setDataRowCount(rows);
+}
 
 // The grid has renumbered the rows; the row dragged stays the one chosen, where it now is.
 void InstrumentalErrorTab::tblInstrumentalErrorRowMoved(int, int to) {

@@ -90,7 +90,8 @@ QStringList instrumentalTextLines(const InstrumentalTexts& rows) {
 }
 
 std::variant<InstrumentalTexts, LineFault> parseInstrumentalText(const QStringList& lines, QChar separator) {
-    const QString wanted = QStringLiteral("в ней должны быть целое число (температура), табуляция и число (погрешность)");
+    const QString wanted =
+        QStringLiteral("в ней должны быть целое число (температура), табуляция и число (погрешность)");
     InstrumentalTexts rows;
     const int count = static_cast<int>(std::min<qsizetype>(lines.size(), kInstrumentalMaxRows));
     for (int index = 0; index < count; ++index) {

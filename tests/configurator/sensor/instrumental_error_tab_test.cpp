@@ -149,7 +149,8 @@ TEST(InstrumentalErrorTab, OpeningAChannelShowsItsTableFromTheFile) {
     };
     for (const auto& c : cases) {
         t.app.expectBox(kPolled);
-        t.app.open({QStringLiteral("Измерительные каналы"), QString::fromUtf8(c.channel), QStringLiteral("Датчик VLK")});
+        t.app.open(
+            {QStringLiteral("Измерительные каналы"), QString::fromUtf8(c.channel), QStringLiteral("Датчик VLK")});
         EXPECT_EQ(t.shown(), c.rows) << c.channel;
         EXPECT_EQ(t.spin().value(), c.spin) << c.channel;
     }
@@ -165,14 +166,16 @@ TEST(InstrumentalErrorTab, AWrittenTableIsTheFilesAndTheUnitsAndItsSignatureMatc
     EXPECT_EQ(t.app.sent(kUnit, 62, kChannel3 + file.left(94)), 1);
     EXPECT_EQ(t.unit(image::kBlockSize), file);
     EXPECT_EQ(t.app.logLinesContaining(
-                  QStringLiteral("[СООБЩЕНИЕ]\tТаблица инструмнтальных погрешностей записана в TVR для канала 3 TVR (101)")),
+                  QStringLiteral("[СООБЩЕНИЕ]\tТаблица инструмнтальных погрешностей записана в TVR "
+                                 "для канала 3 TVR (101)")),
               1);
     EXPECT_EQ(t.app.lastBox().icon, platform::Icon::Information);
 
     t.signature(kMatch);
     EXPECT_EQ(t.app.sent(kUnit, 64, kChannel3), 1);
     EXPECT_EQ(t.app.logLinesContaining(
-                  QStringLiteral("[СООБЩЕНИЕ]\tСовпадение сигнатур таблицы инструментальных погрешностей канала 3 TVR (101)")),
+                  QStringLiteral("[СООБЩЕНИЕ]\tСовпадение сигнатур таблицы инструментальных погрешностей "
+                                 "канала 3 TVR (101)")),
               1);
     gridtest::editCell(&t.grid(), 30, 1, QStringLiteral("99"));
     t.signature(kMismatch);
@@ -197,7 +200,8 @@ TEST(InstrumentalErrorTab, AReadTableKeptFillsTheFilesBlockAfterItsRowsAndNotKep
         t.press("btnInstrumentalErrorTableReadFromBO");
         EXPECT_EQ(t.app.sent(kUnit, 63, kChannel3), 1);
         EXPECT_EQ(t.app.logLinesContaining(
-                      QStringLiteral("[СООБЩЕНИЕ]\tПолучена таблица инструмнтальных погрешностей для канала 3 TVR (101)")),
+                      QStringLiteral("[СООБЩЕНИЕ]\tПолучена таблица инструмнтальных погрешностей "
+                                     "для канала 3 TVR (101)")),
                   1);
         if (keep == platform::Answer::Yes) {
             EXPECT_EQ(t.shown(), (QList<QStringList>{{"1", "-60", "1"}, {"2", "-55", "1,2"}, {"3", "-50", "12,3"}}));
@@ -221,7 +225,8 @@ TEST(InstrumentalErrorTab, TheUnitRefusingTheTableIsLoggedAndToldAndTheWriteIsNo
     t.press("btnInstrumentalErrorTableWriteToBO");
     EXPECT_EQ(t.app.lastBox().icon, platform::Icon::Error);
     EXPECT_EQ(t.app.logLinesContaining(
-                  QStringLiteral("[ОШИБКА]\tОшибка записи таблицы инструмнтальных погрешностей в TVR для канала 3 TVR (101)")),
+                  QStringLiteral("[ОШИБКА]\tОшибка записи таблицы инструмнтальных погрешностей в TVR "
+                                 "для канала 3 TVR (101)")),
               1);
     EXPECT_FALSE(t.app.dialogs().wasShown(kWritten));
     EXPECT_EQ(t.unit(image::kBlockSize), unitBefore);
@@ -447,7 +452,8 @@ pagetest::BlockPageCase instrumentalErrorTable() {
     c.otherBlock = otherTable(35);
     c.editField = [](PageApp& app) {
         NumericGrid& grid = tabOf(app).grid();
-        const QString next = grid.cellText(0, 1) == QStringLiteral("-49") ? QStringLiteral("-48") : QStringLiteral("-49");
+        const bool was49 = grid.cellText(0, 1) == QStringLiteral("-49");
+        const QString next = was49 ? QStringLiteral("-48") : QStringLiteral("-49");
         gridtest::editCell(&grid, 0, 1, next);
     };
     c.refuse = [](tvrsim::Unit& unit) { unit.setRefusesInstrumental(true); };

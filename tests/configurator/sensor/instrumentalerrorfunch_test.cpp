@@ -69,8 +69,9 @@ TEST(Instrumentalerrorfunch, ARowShowsItsTemperatureAndItsErrorWithThreeSignific
         {"FF03E8", "-1", "10", "10"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decodeInstrumentalTable(oneRow(c.row), kComma), (InstrumentalTexts{{c.temperature, c.comma}})) << c.row;
-        EXPECT_EQ(decodeInstrumentalTable(oneRow(c.row), kPoint), (InstrumentalTexts{{c.temperature, c.point}})) << c.row;
+        const QByteArray block = oneRow(c.row);
+        EXPECT_EQ(decodeInstrumentalTable(block, kComma), (InstrumentalTexts{{c.temperature, c.comma}})) << c.row;
+        EXPECT_EQ(decodeInstrumentalTable(block, kPoint), (InstrumentalTexts{{c.temperature, c.point}})) << c.row;
     }
 }
 
