@@ -3,6 +3,7 @@
 #include "panel_header.h"
 
 #include "configurator/config/channel_constants_tab.h"
+#include "configurator/config/instrumental_error_tab.h"
 #include "configurator/config/page_surroundings.h"
 #include "configurator/measure/channel_polling.h"
 
@@ -26,6 +27,7 @@ SensorPage::SensorPage(const PageSurroundings& surroundings, ChannelPolling& pol
       polling_(polling),
       offline_(surroundings.offline),
       constants_(new ChannelConstantsTab(surroundings, regimeDialog, liquidDialog)),
+      instrumental_(new InstrumentalErrorTab(surroundings)),
       lblChannelState(new QLabel),
       chkChannelQueryEnabled(new QCheckBox(QStringLiteral("Опрос канала"))) {
     setObjectName(QStringLiteral("PanelSensorSettings"));
@@ -47,6 +49,7 @@ SensorPage::SensorPage(const PageSurroundings& surroundings, ChannelPolling& pol
 
     auto* tabs = new QTabWidget;
     tabs->addTab(constants_, QStringLiteral("Датчик"));
+    tabs->addTab(instrumental_, QStringLiteral("Таблица компенсации инструментальных погрешностей"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -58,6 +61,7 @@ SensorPage::SensorPage(const PageSurroundings& surroundings, ChannelPolling& pol
 void SensorPage::open(const UnitContext& context) {
     if (context.address && context.channelIndex) {
         constants_->load(*context.address, *context.channelIndex + 1);
+        instrumental_->load(*context.address, *context.channelIndex + 1);
         if (!offline_()) polling_.request(*context.address, static_cast<std::uint8_t>(1u << *context.channelIndex), true);
     }
     showNotPolled();

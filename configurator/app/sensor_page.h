@@ -12,12 +12,13 @@ namespace veldar {
 class ChannelConstantsTab;
 class ChannelPolling;
 class ConstantRows;
+class InstrumentalErrorTab;
 struct PageSurroundings;
 class TfrmSetLiquidType;
 class TfrmSetSensorRegime;
 
 // The sensor page `PanelSensorSettings` of a channel: the current data of the channel above,
-// its tab "Датчик" with the sensor constants below.
+// its tabs below: "Датчик" with the sensor constants, and the instrumental error table.
 class SensorPage : public WorkspacePage {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     void leave() override;
 
     ChannelConstantsTab& constantsTab() const { return *constants_; }
+    InstrumentalErrorTab& instrumentalTab() const { return *instrumental_; }
     ConstantRows* constantRows() const;
 
 private:
@@ -40,6 +42,7 @@ private:
     ChannelPolling& polling_;
     std::function<bool()> offline_;
     ChannelConstantsTab* constants_;
+    InstrumentalErrorTab* instrumental_;
     QLabel* lblChannelState;
     QCheckBox* chkChannelQueryEnabled;
 };

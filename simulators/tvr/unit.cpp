@@ -295,8 +295,8 @@ std::vector<Answer> Unit::writeInstrumental(const QByteArray& d) {
     if (d.isEmpty()) return {};
     const int channelIndex = byteAt(d, 0);
     const int rows = d.size() >= 2 ? byteAt(d, 1) : -1;
-    if (!isChannelIndex(channelIndex) || rows < 0 || rows > kInstrumentalMaxRows ||
-        d.size() != 2 + 3 * rows)
+    if (refusesInstrumental_ || !isChannelIndex(channelIndex) || rows < 0 ||
+        rows > kInstrumentalMaxRows || d.size() != 2 + 3 * rows)
         return {reply(62 + 128, d.left(1))};
     writeBlock(instrumentalOffset(channelIndex + 1), d.mid(1), kBlockSize);
     return {reply(62, d.left(1))};

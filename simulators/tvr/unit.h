@@ -78,6 +78,8 @@ public:
 
     Firmware& firmware() { return firmware_; }
     void setRefusesConstants(bool refuses) { refusesConstants_ = refuses; }
+    // Every instrumental error table written is then answered with the refusal 190.
+    void setRefusesInstrumental(bool refuses) { refusesInstrumental_ = refuses; }
     std::vector<SensorRecord>& sensors() { return sensors_; }
 
     QDateTime clockNow() const;
@@ -106,6 +108,7 @@ private:
     std::array<int, memory::kChannels> status_{};
     Firmware firmware_;
     bool refusesConstants_ = false;
+    bool refusesInstrumental_ = false;
     std::vector<SensorRecord> sensors_{{1, 2, 0x01}, {2, 2, 0x01}, {3, 2, 0x02}};
     std::int64_t clockOffsetMs_ = 0;
     std::int64_t deafUntilMs_ = 0;

@@ -18,6 +18,7 @@ struct OnThePage {
     void open() {
         for (const QString& box : c.openBoxes) app.expectBox(box);
         app.open(c.node);
+        if (c.showBlock) c.showBlock(app);
     }
     QByteArray file() const { return app.fileBlock(c.fileOffset, c.fileSize); }
     // The unit's block, as long as the part of the file's block it holds.

@@ -225,6 +225,10 @@ TEST_F(UnitCommands, RefusesInstrumentalTablesItCannotTakeWith190) {
     EXPECT_EQ(unit.memory(), before);
     QByteArray rows42;
     for (int i = 0; i < 42; ++i) rows42 += bytes({i, 0, i});
+    unit.setRefusesInstrumental(true);
+    EXPECT_EQ(host.ask(request(101, 62, bytes({2, 42}) + rows42)).command, 190);
+    EXPECT_EQ(unit.memory(), before);
+    unit.setRefusesInstrumental(false);
     EXPECT_EQ(host.ask(request(101, 62, bytes({2, 42}) + rows42)).command, 62);
 }
 
