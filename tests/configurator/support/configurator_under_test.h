@@ -8,6 +8,7 @@
 #include "configurator/app/program.h"
 #include "configurator/app/users.h"
 
+#include "platform/process/start_program.h"
 #include "platform/registry/registry.h"
 #include "platform/serial/in_process_wire.h"
 #include "platform/serial/port_map.h"
@@ -142,6 +143,12 @@ public:
 
     // Whether the program asked to end.
     bool ended() const { return ended_; }
+    // Programs the program started by name, in order; each start gets `result` (started
+    // unless set otherwise). Unless realStarts(), no process is made.
+    const QStringList& startedPrograms() const { return startedPrograms_; }
+    void setStartResult(const platform::StartResult& result) { startResult_ = result; }
+    // Starts go to the real platform service (end-to-end tests).
+    void useRealStarts() { realStarts_ = true; }
 
 private:
     static bool reachable(QAction* action);
@@ -163,6 +170,9 @@ private:
     platform::Locale locale_ = platform::Locale::russian();
     veldar::EventLog log_;
     bool ended_ = false;
+    QStringList startedPrograms_;
+    platform::StartResult startResult_{true, 0, {}};
+    bool realStarts_ = false;
     std::unique_ptr<veldar::Program> program_;
 };
 
