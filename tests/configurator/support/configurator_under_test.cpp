@@ -101,7 +101,7 @@ void ConfiguratorUnderTest::start() {
         },
         [this](const QString& name) {
             startedPrograms_ << name;
-            return realStarts_ ? platform::startProgram(name) : startResult_;
+            return starter_(name);
         },
     };
     program_ = std::make_unique<veldar::Program>(services);

@@ -143,12 +143,13 @@ public:
 
     // Whether the program asked to end.
     bool ended() const { return ended_; }
-    // Programs the program started by name, in order; each start gets `result` (started
-    // unless set otherwise). Unless realStarts(), no process is made.
+    // Programs the program started by name, in order. No process is made: each start is
+    // answered by `starter` (started, unless set otherwise), which may look at the program
+    // as it was at that moment.
     const QStringList& startedPrograms() const { return startedPrograms_; }
-    void setStartResult(const platform::StartResult& result) { startResult_ = result; }
-    // Starts go to the real platform service (end-to-end tests).
-    void useRealStarts() { realStarts_ = true; }
+    void setStarter(std::function<platform::StartResult(const QString& name)> starter) {
+        starter_ = std::move(starter);
+    }
 
 private:
     static bool reachable(QAction* action);
@@ -171,8 +172,9 @@ private:
     veldar::EventLog log_;
     bool ended_ = false;
     QStringList startedPrograms_;
-    platform::StartResult startResult_{true, 0, {}};
-    bool realStarts_ = false;
+    std::function<platform::StartResult(const QString&)> starter_ = [](const QString&) {
+        return platform::StartResult{true, 0, {}};
+    };
     std::unique_ptr<veldar::Program> program_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "configurator/app/mainform.h"
 #include "configurator/link/frame.h"
+#include "configurator/protocol/loader_handover.h"
 
 #include "simulators/tvr/firmware.h"
 
@@ -135,7 +136,19 @@ TEST_F(ServiceCommands, TheExitButtonSendsTheUnitBackWithoutAsking) {
 }
 
 TEST_F(ServiceCommands, YesClosesThePortStartsTheProgrammerAndEndsTheProgram) {
-    intoLoader(platform::Answer::Yes, {QStringLiteral("Запуск Burnet")});
+    std::int64_t promptedAt = 0;
+    app.setStarter([&](const QString&) {
+        EXPECT_FALSE(app.main().port().isOpen()) << "the programmer needs the port free";
+        EXPECT_GE(app.scheduler().now() - promptedAt, veldar::LoaderHandover::kReleaseMs);
+        EXPECT_EQ(app.lastBox().text, QStringLiteral("Запуск Burnet")) << "said before the start";
+        return platform::StartResult{true, 0, {}};
+    });
+    app.click(QStringLiteral("btnToLoaderReg"));
+    app.advance(kAnswerMs);
+    app.answerBox(kStartQuestion, platform::Answer::Yes);
+    app.expectBox(QStringLiteral("Запуск Burnet"));
+    promptedAt = app.scheduler().now();
+    app.advance(kPromptMs);
     ASSERT_EQ(app.lastBox().text, QStringLiteral("Запуск Burnet"));
     EXPECT_EQ(app.lastBox().caption, QStringLiteral("Информация"));
     EXPECT_EQ(app.lastBox().icon, platform::Icon::None);
@@ -155,7 +168,9 @@ TEST(ProgrammerStart, AProgrammerThatCannotStartIsNamedByItsErrorAndTheProgramGo
         SCOPED_TRACE(name.toStdString());
         UnitsApp app;
         openUnitPage(app);
-        app.setStartResult({false, error, platform::errnoName(error)});
+        app.setStarter([error = error](const QString&) {
+            return platform::StartResult{false, error, platform::errnoName(error)};
+        });
         intoLoader(app, platform::Answer::Yes, {QStringLiteral("Запуск Burnet"), name});
         EXPECT_EQ(app.lastBox().caption, QStringLiteral("Ошибка загрузчика"));
         EXPECT_EQ(app.lastBox().icon, platform::Icon::None);
