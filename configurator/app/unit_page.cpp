@@ -1,8 +1,10 @@
 #include "unit_page.h"
 
 #include "configurator/config/page_surroundings.h"
+#include "configurator/link/sender.h"
 #include "configurator/measure/channel_polling.h"
 #include "configurator/measure/channel_status.h"
+#include "configurator/protocol/loader_handover.h"
 #include "configurator/protocol/unit_status.h"
 #include "configurator/protocol/version_record.h"
 
@@ -15,6 +17,8 @@
 
 namespace veldar {
 namespace {
+
+constexpr std::uint8_t kCMD72 = 72;
 
 QLabel* namedLabel(const char* name) {
     auto* label = new QLabel(UnitPage::kUnknown);
@@ -39,7 +43,7 @@ void paint(QLabel* label, const ChannelStatusLabel& status) {
 }  // namespace
 
 UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling,
-                   Actions actions, QWidget* parent)
+                   LoaderHandover& loader, Actions actions, QWidget* parent)
     : WorkspacePage(parent),
       lblTVRAddress(namedLabel("lblTVRAddress")),
       btnChangeAdrBO(namedButton("btnChangeAdrBO", QStringLiteral("Смена адреса TVR"))),
@@ -62,7 +66,9 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
       btnResetTVR(namedButton("btnResetTVR", QStringLiteral("Сброс контроллера"))),
       btnToLoaderReg(namedButton("btnToLoaderReg", QStringLiteral("Загрузчик"))),
       btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))),
+      surroundings_(surroundings),
       status_(status),
+      loader_(loader),
       offline_(surroundings.offline) {
     setObjectName(QStringLiteral("PanelTVR"));
     auto* grid = new QGridLayout(this);
@@ -78,6 +84,11 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
     connect(btnReadAllSettingsTVR, &QPushButton::clicked, this, actions.readAll);
     connect(btnWriteAllSettingsTVR, &QPushButton::clicked, this, actions.writeAll);
     connect(btnSignaturesAllSettingsTVR, &QPushButton::clicked, this, actions.signaturesAll);
+    connect(btnGetProgVerTVR, &QPushButton::clicked, this, [this] { btnGetProgVerTVRClick(); });
+    connect(btnResetTVR, &QPushButton::clicked, this, [this] { btnResetTVRClick(); });
+    connect(btnToLoaderReg, &QPushButton::clicked, this, [this] { btnToLoaderRegClick(); });
+    connect(btnExitFromBootLoader, &QPushButton::clicked, this, [this] { btnExitFromBootLoaderClick(); });
+    loader.setShowState([this](bool inLoader) { showLoaderState(inLoader); });
     status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
                        [this](std::uint8_t mask) { showPolling(mask); }});
     polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
@@ -147,8 +158,27 @@ QWidget* UnitPage::buildService() {
     layout->addWidget(btnResetTVR);
     layout->addWidget(btnToLoaderReg);
     layout->addWidget(btnExitFromBootLoader);
-    btnExitFromBootLoader->hide();
     return group;
+}
+
+void UnitPage::btnGetProgVerTVRClick() {
+    if (const auto address = surroundings_.context().address) status_.requestVersion(*address);
+}
+
+void UnitPage::btnResetTVRClick() {
+    if (const auto address = surroundings_.context().address)
+        surroundings_.sender.sendRequest(static_cast<std::uint8_t>(*address), kCMD72);
+}
+
+void UnitPage::btnToLoaderRegClick() {
+    if (const auto address = surroundings_.context().address) loader_.toLoader(*address);
+}
+
+void UnitPage::btnExitFromBootLoaderClick() { loader_.leave(); }
+
+void UnitPage::showLoaderState(bool inLoader) {
+    btnToLoaderReg->setHidden(inLoader);
+    btnExitFromBootLoader->setHidden(!inLoader);
 }
 
 void UnitPage::showUnknown() {

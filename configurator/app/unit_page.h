@@ -13,6 +13,7 @@ class QPushButton;
 namespace veldar {
 
 class ChannelPolling;
+class LoaderHandover;
 struct PageSurroundings;
 class UnitStatus;
 struct VersionDisplay;
@@ -32,8 +33,8 @@ public:
         std::function<void()> signaturesAll;
     };
 
-    UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling, Actions actions,
-             QWidget* parent = nullptr);
+    UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling,
+             LoaderHandover& loader, Actions actions, QWidget* parent = nullptr);
 
     // Everything unknown until the unit answers; online the unit is asked for its version.
     void open(const UnitContext& context) override;
@@ -52,7 +53,15 @@ private:
     QWidget* buildPolling();
     QWidget* buildService();
 
+    void btnGetProgVerTVRClick();
+    void btnResetTVRClick();
+    void btnToLoaderRegClick();
+    void btnExitFromBootLoaderClick();
+    void showLoaderState(bool inLoader);
+
+    const PageSurroundings& surroundings_;
     UnitStatus& status_;
+    LoaderHandover& loader_;
     std::function<bool()> offline_;
 
     QLabel* lblTVRAddress;

@@ -34,6 +34,8 @@ QString usageText() {
         "  --version N          firmware version byte of every unit (default 60)\n"
         "  --firmware-id TEXT   firmware identifier, at most 19 characters\n"
         "  --identification T   identification text\n"
+        "  --save-firmware FILE write the firmware image these three options describe as\n"
+        "                       Intel HEX to FILE (for programming a unit) and end\n"
         "  --loss P             probability that an answer is lost\n"
         "  --corrupt P          probability that an answer's check byte is wrong\n"
         "  --noise P            probability of random bytes before an answer\n"
@@ -44,6 +46,14 @@ QString usageText() {
         "  --no-pacing          send at once instead of at the port's baud rate\n"
         "  --log FILE           write every request, answer and loader byte to FILE\n"
         "  --help               show this text\n");
+}
+
+Firmware Options::firmware() const {
+    Firmware f;
+    f.version = static_cast<std::uint8_t>(version);
+    if (!firmwareId.isEmpty()) f.identifier = firmwareId;
+    if (!identification.isEmpty()) f.identification = identification;
+    return f;
 }
 
 std::optional<Options> parseOptions(const QStringList& arguments, QString* error, QString* help) {
@@ -141,10 +151,13 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
             if (!ok || seed > 0xFFFFFFFFull)
                 return fail(QStringLiteral("--seed needs a number from 0 to 4294967295"));
             o.seed = static_cast<std::uint32_t>(seed);
-        } else if (name == QLatin1String("--link") || name == QLatin1String("--log")) {
+        } else if (name == QLatin1String("--link") || name == QLatin1String("--log") ||
+                   name == QLatin1String("--save-firmware")) {
             const std::optional<QString> v = value();
             if (!v || v->isEmpty()) return fail(QStringLiteral("%1 needs a path").arg(name));
-            (name == QLatin1String("--link") ? o.linkPath : o.logPath) = *v;
+            (name == QLatin1String("--link")  ? o.linkPath
+             : name == QLatin1String("--log") ? o.logPath
+                                              : o.saveFirmwarePath) = *v;
         } else {
             return fail(QStringLiteral("unknown argument \"%1\"").arg(arg));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faults.h"
+#include "firmware.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,11 @@ struct Options {
     std::uint32_t seed = 1;
     bool pacing = true;
     QString logPath;
+    // Only write the firmware image as Intel HEX to this file.
+    QString saveFirmwarePath;
+
+    // The firmware every unit starts with.
+    Firmware firmware() const;
 };
 
 // Parses the arguments (without the program name). On a fault, nothing is returned and
