@@ -27,7 +27,10 @@ void channelConstants(const QByteArray& block) {
     FUZZ_CHECK(rows.has_value());
     const veldar::EncodedConstants again = veldar::encodeChannelConstants(*rows, kSeparator, block);
     FUZZ_CHECK(again.ok());
-    FUZZ_CHECK(again.bytes == block.left(again.bytes.size()));
+    // A density meter has no liquid: its liquid type is always stored as 0.
+    QByteArray expected = block.left(again.bytes.size());
+    if (static_cast<std::uint8_t>(expected[3]) == veldar::kRegimeDensityMeter) expected[4] = 0;
+    FUZZ_CHECK(again.bytes == expected);
 }
 
 void commonSettings(const QByteArray& block) {
