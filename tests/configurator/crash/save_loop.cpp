@@ -1,6 +1,6 @@
 // Saves as fast as it can until it is killed: for each generation an image page of unit 101's
 // settings image file, two values of a registry key and a table text file, each through the
-// program's own code, continuing from the generation the registry holds.
+// program's own code, going on with the generation the registry holds.
 #include "generations.h"
 
 #include "configurator/app/eventlog.h"
@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace crashtest;
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     veldar::TableTextFiles tables(dialogs, nullptr);
     const QString table = folder + QLatin1Char('/') + kTableFile;
 
-    std::uint32_t g = registry.readString(kKey, kGenerationValue).value_or(QStringLiteral("0")).toUInt() + 1;
+    // The generation the registry names may have been cut short after it was saved: do it again.
+    std::uint32_t g = std::max(1u, registry.readString(kKey, kGenerationValue).value_or(QString()).toUInt());
     for (;; ++g) {
         if (!files.WriteSettingsBlock(kUnit, pageOf(g) * kPageBytes, stamped(g, kPageBytes))) return 1;
         if (!registry.writeString(kKey, kGenerationValue, QString::number(g))) return 1;
