@@ -1,5 +1,5 @@
 // The default density tables file, read by ConfigVELDAR and by tvr-sim with parsers of their
-// own: both take the same files and find the same tables in them.
+// own: both find the same tables in the files they take.
 #include "fuzz_target.h"
 
 #include "configurator/image/density_defaults.h"
@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tvrsim::DataError simulatorError;
     const auto program = veldar::parseDensityDefaults(text, &programError);
     const auto simulator = tvrsim::parseDensityTables(text, &simulatorError);
+    // The program also refuses a value whose single-precision product with the scale differs
+    // from the decimal (the file states the rule); tvr-sim leaves that rule to its tests of
+    // the built-in file. Otherwise the two refuse and take the same files.
+    if (!program && simulator) {
+        FUZZ_CHECK(programError.reason.contains(QLatin1String("single precision")));
+        return 0;
+    }
     FUZZ_CHECK(program.has_value() == simulator.has_value());
     if (!program) {
         FUZZ_CHECK(!programError.reason.isEmpty() && !simulatorError.reason.isEmpty());
