@@ -63,7 +63,12 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
       btnToLoaderReg(namedButton("btnToLoaderReg", QStringLiteral("Загрузчик"))),
       btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))),
       status_(status),
-      offline_(surroundings.offline) {
+      offline_(surroundings.offline),
+      search_(surroundings, {[this](int percent) {
+                                 pbSearchSensors->setValue(percent);
+                                 pbSearchSensors->show();
+                             },
+                             [this] { pbSearchSensors->hide(); }}) {
     setObjectName(QStringLiteral("PanelTVR"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildAddress(), 0, 0);
@@ -81,6 +86,15 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
     status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
                        [this](std::uint8_t mask) { showPolling(mask); }});
     polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
+    const auto unit = surroundings.context;
+    const auto requestMask = [unit, &polling](std::uint8_t mask) {
+        if (const auto address = unit().address) polling.request(*address, mask, false);
+    };
+    connect(btnAllChannelQueryEnabled, &QPushButton::clicked, this, [requestMask] { requestMask(0xFF); });
+    connect(btnAllChannelQueryDisabled, &QPushButton::clicked, this, [requestMask] { requestMask(0x00); });
+    connect(btnSearchSensors, &QPushButton::clicked, this, [this, unit] {
+        if (const auto address = unit().address) search_.request(*address);
+    });
 }
 
 void UnitPage::open(const UnitContext& context) {

@@ -2,6 +2,8 @@
 
 #include "workspace_page.h"
 
+#include "configurator/measure/sensor_search.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -52,9 +54,6 @@ private:
     QWidget* buildPolling();
     QWidget* buildService();
 
-    UnitStatus& status_;
-    std::function<bool()> offline_;
-
     QLabel* lblTVRAddress;
     QPushButton* btnChangeAdrBO;
     QLabel* lblDatePOTVR;
@@ -74,6 +73,10 @@ private:
     QPushButton* btnResetTVR;
     QPushButton* btnToLoaderReg;
     QPushButton* btnExitFromBootLoader;
+
+    UnitStatus& status_;
+    std::function<bool()> offline_;
+    SensorSearch search_;
 };
 
 }  // namespace veldar
