@@ -143,21 +143,28 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     day();
+
+    // First one open as the user meets it, in a fresh process and a fresh grid; the peak
+    // memory is the process's until then.
+    int shownRows = 0;
+    QElapsedTimer timer;
+    {
+        veldar::MeasurementGrid archiveGrid(QStringLiteral("ChannelFullGrid1"));
+        veldar::MeasurementGrid liveGrid(QStringLiteral("SystemSvodGrid"));
+        archiveGrid.resize(1200, 400);
+        archiveGrid.show();
+        timer.start();
+        openPage(archiveGrid, liveGrid);
+        shownRows = archiveGrid.model()->rowCount();
+    }
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double peakMb = peakMemoryMb();
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    // One open as the user meets it, in a fresh grid.
-    veldar::MeasurementGrid archiveGrid(QStringLiteral("ChannelFullGrid1"));
-    veldar::MeasurementGrid liveGrid(QStringLiteral("SystemSvodGrid"));
-    archiveGrid.resize(1200, 400);
-    archiveGrid.show();
-    QElapsedTimer timer;
-    timer.start();
-    openPage(archiveGrid, liveGrid);
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     std::printf("\nA day of %d records (%.1f MB): opened in %.0f ms = %.2f of the %.0f ms budget; "
                 "peak memory %.0f MB = %.2f of %.0f MB\n",
-                archiveGrid.model()->rowCount(), day().fileMb, ms, ms / kBudgetMs, kBudgetMs, peakMemoryMb(),
-                peakMemoryMb() / kMemoryBudgetMb, kMemoryBudgetMb);
+                shownRows, day().fileMb, ms, ms / kBudgetMs, kBudgetMs, peakMb, peakMb / kMemoryBudgetMb,
+                kMemoryBudgetMb);
     return 0;
 }

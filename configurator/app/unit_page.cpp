@@ -63,6 +63,8 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
       btnToLoaderReg(namedButton("btnToLoaderReg", QStringLiteral("Загрузчик"))),
       btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))),
       status_(status),
+      polling_(polling),
+      context_(surroundings.context),
       offline_(surroundings.offline),
       search_(surroundings, {[this](int percent) {
                                  pbSearchSensors->setValue(percent);
@@ -86,15 +88,9 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
     status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
                        [this](std::uint8_t mask) { showPolling(mask); }});
     polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
-    const auto unit = surroundings.context;
-    const auto requestMask = [unit, &polling](std::uint8_t mask) {
-        if (const auto address = unit().address) polling.request(*address, mask, false);
-    };
-    connect(btnAllChannelQueryEnabled, &QPushButton::clicked, this, [requestMask] { requestMask(0xFF); });
-    connect(btnAllChannelQueryDisabled, &QPushButton::clicked, this, [requestMask] { requestMask(0x00); });
-    connect(btnSearchSensors, &QPushButton::clicked, this, [this, unit] {
-        if (const auto address = unit().address) search_.request(*address);
-    });
+    connect(btnAllChannelQueryEnabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryEnabledClick);
+    connect(btnAllChannelQueryDisabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryDisabledClick);
+    connect(btnSearchSensors, &QPushButton::clicked, this, &UnitPage::btnSearchSensorsClick);
 }
 
 void UnitPage::open(const UnitContext& context) {
@@ -183,6 +179,18 @@ void UnitPage::showVersion(const VersionDisplay& shown) {
     lblIDPOTVR->setText(shown.identifier);
     lblFilePOTVR->setText(shown.firmwareFile);
     lblIdetification->setText(shown.identification);
+}
+
+void UnitPage::btnAllChannelQueryEnabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0xFF, false);
+}
+
+void UnitPage::btnAllChannelQueryDisabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0x00, false);
+}
+
+void UnitPage::btnSearchSensorsClick() {
+    if (const auto address = context_().address) search_.request(*address);
 }
 
 void UnitPage::showPolling(std::uint8_t mask) {

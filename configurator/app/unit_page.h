@@ -53,6 +53,9 @@ private:
     QWidget* buildTransfer();
     QWidget* buildPolling();
     QWidget* buildService();
+    void btnAllChannelQueryEnabledClick();
+    void btnAllChannelQueryDisabledClick();
+    void btnSearchSensorsClick();
 
     QLabel* lblTVRAddress;
     QPushButton* btnChangeAdrBO;
@@ -75,6 +78,8 @@ private:
     QPushButton* btnExitFromBootLoader;
 
     UnitStatus& status_;
+    ChannelPolling& polling_;
+    std::function<UnitContext()> context_;
     std::function<bool()> offline_;
     SensorSearch search_;
 };
