@@ -95,6 +95,8 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
 
 void UnitPage::open(const UnitContext& context) {
     showUnknown();
+    // A search the unit never finished leaves no bar behind; its next progress shows it again.
+    pbSearchSensors->hide();
     if (context.address && !offline_()) status_.askVersion(*context.address);
 }
 
