@@ -30,7 +30,6 @@ public:
 
     ChannelConstantsTab& constantsTab() const { return *constants_; }
     ConstantRows* constantRows() const;
-    MeasurementPanels& measurements() const { return *measurements_; }
 
 private:
     ChannelPolling& polling_;

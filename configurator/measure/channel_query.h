@@ -33,9 +33,6 @@ public:
     // Polling was switched on: a new request with its resend.
     void start();
 
-    platform::Timer& queryTimer() { return TimerQueryMeasuringData; }
-    AnswerWait& answerWait() { return TimerWaitAnsewerCMD52; }
-
 private:
     void request();
     // False when the title names no channel.

@@ -28,8 +28,6 @@ public:
     // Polling ends at its next step.
     void leave();
 
-    ChannelQuery& query() { return query_; }
-
 private:
     void showState(const QString& text, const QColor& colour);
     void showNotPolled();

@@ -177,6 +177,22 @@ TEST(ChannelPolling, AStatusThreeAnswerWithoutTimeShowsThePcTimeAndIsArchivedAsS
     EXPECT_EQ(m.app.logLinesContaining(QStringLiteral("CMD52")), 0);
 }
 
+TEST(ChannelPolling, TheTimeIsTheUnitsWhenItsCalendarSendsItAndThePcsOtherwise) {
+    for (const bool calendar : {true, false}) {
+        SCOPED_TRACE(calendar ? "calendar on: 66 bytes" : "calendar off: 63 bytes");
+        MeasureApp m;
+        QByteArray common = m.app.unitBlock(image::kCommonOffset, 1);
+        common[0] = static_cast<char>(calendar ? (common[0] | 0x04) : (common[0] & ~0x04));
+        m.app.setUnitBlock(image::kCommonOffset, common);
+        m.app.unit(kUnit).setClockNow(m.app.clock().now().addSecs(2 * 3600 + 17 * 60));
+        m.openSensor();
+        m.pollRecords(1);
+        const QDateTime received = m.app.clock().now().addMSecs(-3000);
+        const QDateTime shownAs = calendar ? received.addSecs(2 * 3600 + 17 * 60) : received;
+        EXPECT_EQ(m.live()[0].left(5), shownAs.time().toString(QStringLiteral("hh:mm")));
+    }
+}
+
 TEST(ChannelPolling, StatusAnswersShowTheChannelsStateAndAreNotArchived) {
     struct Case {
         const char* what;
