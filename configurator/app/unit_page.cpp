@@ -69,7 +69,14 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
       surroundings_(surroundings),
       status_(status),
       loader_(loader),
-      offline_(surroundings.offline) {
+      polling_(polling),
+      context_(surroundings.context),
+      offline_(surroundings.offline),
+      search_(surroundings, {[this](int percent) {
+                                 pbSearchSensors->setValue(percent);
+                                 pbSearchSensors->show();
+                             },
+                             [this] { pbSearchSensors->hide(); }}) {
     setObjectName(QStringLiteral("PanelTVR"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildAddress(), 0, 0);
@@ -92,10 +99,15 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
     status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
                        [this](std::uint8_t mask) { showPolling(mask); }});
     polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
+    connect(btnAllChannelQueryEnabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryEnabledClick);
+    connect(btnAllChannelQueryDisabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryDisabledClick);
+    connect(btnSearchSensors, &QPushButton::clicked, this, &UnitPage::btnSearchSensorsClick);
 }
 
 void UnitPage::open(const UnitContext& context) {
     showUnknown();
+    // A search the unit never finished leaves no bar behind; its next progress shows it again.
+    pbSearchSensors->hide();
     if (context.address && !offline_()) status_.askVersion(*context.address);
 }
 
@@ -199,6 +211,18 @@ void UnitPage::showVersion(const VersionDisplay& shown) {
     lblIDPOTVR->setText(shown.identifier);
     lblFilePOTVR->setText(shown.firmwareFile);
     lblIdetification->setText(shown.identification);
+}
+
+void UnitPage::btnAllChannelQueryEnabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0xFF, false);
+}
+
+void UnitPage::btnAllChannelQueryDisabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0x00, false);
+}
+
+void UnitPage::btnSearchSensorsClick() {
+    if (const auto address = context_().address) search_.request(*address);
 }
 
 void UnitPage::showPolling(std::uint8_t mask) {

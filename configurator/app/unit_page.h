@@ -2,6 +2,8 @@
 
 #include "workspace_page.h"
 
+#include "configurator/measure/sensor_search.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,11 +60,9 @@ private:
     void btnToLoaderRegClick();
     void btnExitFromBootLoaderClick();
     void showLoaderState(bool inLoader);
-
-    const PageSurroundings& surroundings_;
-    UnitStatus& status_;
-    LoaderHandover& loader_;
-    std::function<bool()> offline_;
+    void btnAllChannelQueryEnabledClick();
+    void btnAllChannelQueryDisabledClick();
+    void btnSearchSensorsClick();
 
     QLabel* lblTVRAddress;
     QPushButton* btnChangeAdrBO;
@@ -83,6 +83,14 @@ private:
     QPushButton* btnResetTVR;
     QPushButton* btnToLoaderReg;
     QPushButton* btnExitFromBootLoader;
+
+    const PageSurroundings& surroundings_;
+    UnitStatus& status_;
+    LoaderHandover& loader_;
+    ChannelPolling& polling_;
+    std::function<UnitContext()> context_;
+    std::function<bool()> offline_;
+    SensorSearch search_;
 };
 
 }  // namespace veldar

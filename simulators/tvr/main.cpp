@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    for (const auto& [channel, status] : options->channelStatuses)
+        line.unit(channel.first)->setChannelStatus(channel.second, status);
+
     QFile log;
     if (!options->logPath.isEmpty()) {
         log.setFileName(options->logPath);

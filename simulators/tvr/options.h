@@ -19,6 +19,8 @@ struct Options {
     QString linkPath;
     std::vector<int> addresses{101};
     std::map<int, QString> images;  // address → settings image file
+    // (address, channel 1..8) → the status the channel reports with its data
+    std::map<std::pair<int, int>, int> channelStatuses;
     int version = 60;
     QByteArray firmwareId;   // empty: the default identifier
     QString identification;  // empty: the default text

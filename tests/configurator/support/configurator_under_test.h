@@ -70,6 +70,8 @@ public:
     platform::VirtualScheduler& scheduler() { return scheduler_; }
     // The program's clock, for simulated units that keep time with it.
     const platform::Clock& clock() const { return clock_; }
+    // The PC's clock reads `at` from now on (for the program and the units alike).
+    void setClock(const QDateTime& at) { clock_.set(at); }
     platform::ScriptedDialogs& dialogs() { return dialogs_; }
     // A private folder for the test's files.
     QString folder() const { return dir_.path(); }
