@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     avrdude srecord
+    qt6-translations-l10n
     xvfb xauth x11-apps x11-utils imagemagick xdotool
     fonts-dejavu-core fonts-noto-cjk
 )
