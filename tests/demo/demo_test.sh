@@ -11,7 +11,11 @@ top=$1 build=$2 program=$3 min_size=$4 mode=${5:-complete}
 work=$(mktemp -d)
 demo=
 # A failed demo may leave its processes behind: they go with the test.
-trap '[ -n "$demo" ] && pkill -KILL -s "$demo"; rm -rf "$work"' EXIT
+cleanup() {
+    if [ -n "$demo" ]; then pkill -KILL -s "$demo" || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 export DEMO_DIR=$work/demo DEMO_SCREENSHOT=$work/$program.png BUILD_DIR=$build
 unset DISPLAY
 
