@@ -37,15 +37,6 @@ shot=${DEMO_SCREENSHOT:-$demo/$program.png}
 headless=
 [ -z "${DISPLAY:-}" ] && headless=1
 
-# Seconds to wait for a simulator's terminal and for the program's window.
-start_limit=10
-window_limit=30
-
-fail() {
-    echo "demo: $*" >&2
-    exit 1
-}
-
 "$top/scripts/deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
@@ -58,72 +49,8 @@ export VELDAR_REGISTRY=$demo/registry
 export XDG_DATA_HOME=$demo/share
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$demo/runtime}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-# Everything started in the background, ended by stop_all however the script ends.
-started=()
-stop_all() {
-    local pid alive
-    trap - EXIT INT TERM HUP
-    [ ${#started[@]} -eq 0 ] && return
-    kill -TERM "${started[@]}" 2>/dev/null || true
-    for _ in $(seq 30); do
-        alive=
-        for pid in "${started[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-        [ -z "$alive" ] && break
-        sleep 0.1
-    done
-    kill -KILL "${started[@]}" 2>/dev/null || true
-    wait "${started[@]}" 2>/dev/null || true
-}
-trap stop_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-
-# The first line a simulator prints is its terminal's path.
-start_simulator() {
-    local name=$1 out=$demo/$1.out
-    shift
-    "$@" >"$out" 2>&1 &
-    started+=($!)
-    for _ in $(seq $((start_limit * 10))); do
-        if [ -s "$out" ] && head -n 1 "$out" | grep -q '^/dev/'; then
-            sim_pty=$(head -n 1 "$out")
-            return
-        fi
-        kill -0 "${started[-1]}" 2>/dev/null || fail "$name ended at start: $(cat "$out")"
-        sleep 0.1
-    done
-    fail "$name printed no terminal within $start_limit s"
-}
-
-# Makes the simulator's link COM1 for the programs.
-map_com1() {
-    mkdir -p "$VELDAR_REGISTRY/PortMap"
-    cat > "$VELDAR_REGISTRY/PortMap/values.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\PortMap]
-"COM1"="$1"
-REG
-}
-
-# A private X server on a free display, for the headless run.
-start_xvfb() {
-    local displays=$demo/xvfb.display
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displays" 2>"$demo/xvfb.log" &
-    started+=($!)
-    for _ in $(seq $((start_limit * 10))); do
-        if [ -s "$displays" ]; then
-            export DISPLAY=:$(head -n 1 "$displays")
-            export QT_QPA_PLATFORM=xcb
-            return
-        fi
-        kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start: $(cat "$demo/xvfb.log")"
-        sleep 0.1
-    done
-    fail "Xvfb gave no display within $start_limit s"
-}
+session=$demo
+source "$top/scripts/lib/headless.sh"
 
 # Starts the program: with a display for the user until it ends; headless, until its window
 # is shown and photographed.
@@ -137,28 +64,17 @@ run_program() {
     fi
     "$binary" >"$log" 2>&1 &
     started+=($!)
-    screenshot "${started[-1]}" "$log"
-}
-
-# The program's own top-level window: its window class and its process, never its caption.
-program_window() {
-    xdotool search --all --onlyvisible --pid "$1" --class "^$window_class\$" 2>/dev/null | head -n 1
+    wait_for_window "${started[-1]}" "$window_class" "$log"
+    screenshot "${started[-1]}"
 }
 
 screenshot() {
-    local pid=$1 log=$2 window= size colours
-    for _ in $(seq $((window_limit * 10))); do
-        window=$(program_window "$pid" || true)
-        [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "$window_class ended before showing its window: $(tail -n 5 "$log")"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no $window_class window (class $window_class, process $pid) within $window_limit s"
+    local pid=$1 size shot_size= colours=
     size=$(xwininfo -id "$window" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w "x" h}')
+    mkdir -p "$(dirname "$shot")"
     # A window is mapped before it is painted: take pictures until one has the window's size
     # and more than a few colours (text, frames, icons), not an empty background.
     for _ in $(seq $((window_limit * 2))); do
-        mkdir -p "$(dirname "$shot")"
         import -window "$window" "$shot" 2>/dev/null || true
         if [ -s "$shot" ]; then
             read -r shot_size colours < <(identify -format '%wx%h %k\n' "$shot" 2>/dev/null || echo "0x0 0")

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config dpkg-dev file desktop-file-utils
+    cmake g++ make pkg-config dpkg-dev file desktop-file-utils procps
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     avrdude srecord

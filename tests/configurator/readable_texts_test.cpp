@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 void walk(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& visit) {
@@ -38,17 +41,28 @@ QStringList under(const QString& where, const QStringList& cut) {
     return out;
 }
 
+// The smallest the main window gets, which is what a small screen shows.
+void smallest(QWidget& main) {
+    main.resize(main.minimumSize());
+    testsupport::processEvents();
+}
+
 }  // namespace
 
 TEST(ReadableTexts, EveryPageAndWindowShowsItsTextsWhole) {
+    QStringList cut;
+    {
+        veldartest::ConfiguratorUnderTest beforeLogin;
+        beforeLogin.addAdministrator();
+        beforeLogin.start();
+        smallest(beforeLogin.main());
+        cut += under(QStringLiteral("login"), testsupport::cutTexts(&beforeLogin.main()));
+    }
+
     pagetest::PageApp app;
     app.startOnLine();
     veldar::TMainForm& main = app.main();
-    // The smallest the main window gets, which is what a small screen shows.
-    main.resize(main.minimumSize());
-    testsupport::processEvents();
-
-    QStringList cut = under(QStringLiteral("login"), {});
+    smallest(main);
     QTreeWidget* tree = main.workspace().tree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         walk(tree->topLevelItem(i), [&](QTreeWidgetItem* node) {

@@ -21,13 +21,12 @@ namespace {
 QString drawnText(const QString& text) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) out += QLatin1Char('&');
-            else continue;
+        if (text[i] != QLatin1Char('&')) {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+            out += QLatin1Char('&');
             ++i;
-            continue;
         }
-        out += text[i];
     }
     return out;
 }
