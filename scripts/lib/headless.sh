@@ -36,10 +36,13 @@ trap 'exit 129' HUP
 # A private X server on a free display; the programs use it through xcb.
 start_xvfb() {
     local displays=$session/xvfb.display
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displays" 2>"$session/xvfb.log" &
+    # -noreset: by default the server resets when its last client leaves, and a program that
+    # connects just then, while the probes below or xdotool come and go, is turned away.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$displays" 2>"$session/xvfb.log" &
     started+=($!)
+    # Xvfb may name its display before a client gets through: wait until one is answered.
     for _ in $(seq $((start_limit * 10))); do
-        if [ -s "$displays" ]; then
+        if [ -s "$displays" ] && xdpyinfo -display ":$(head -n 1 "$displays")" >/dev/null 2>&1; then
             export DISPLAY=:$(head -n 1 "$displays")
             export QT_QPA_PLATFORM=xcb
             return
@@ -47,7 +50,7 @@ start_xvfb() {
         kill -0 "${started[-1]}" 2>/dev/null || fail "Xvfb did not start: $(cat "$session/xvfb.log")"
         sleep 0.1
     done
-    fail "Xvfb gave no display within $start_limit s"
+    fail "Xvfb gave no display that answers within $start_limit s: $(cat "$session/xvfb.log")"
 }
 
 # start_simulator NAME COMMAND...: the first line a simulator prints is its terminal's path,
