@@ -21,7 +21,7 @@ unset DISPLAY
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -d "$DEMO_DIR" ] && tail -n 40 "$DEMO_DIR"/*.log "$DEMO_DIR"/*.out >&2
+    tail -n 40 "$DEMO_DIR"/*.log "$DEMO_DIR"/*.out >&2 2>/dev/null || true
     exit 1
 }
 
