@@ -38,10 +38,10 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 bin=$root/usr/bin
 share=$root/usr/share
 
-for program in ConfigVELDAR Burnet tvr-sim isp-sim veldar-first-admin burnet-encipher burnet-program; do
+for program in ConfigVELDAR Burnet tvr-sim isp-sim veldar-first-admin burnet-encipher burnet-program veldar; do
     [ -x "$bin/$program" ] || fail "$program is not installed in bin/"
 done
-for program in tvr-sim isp-sim veldar-first-admin burnet-encipher burnet-program; do
+for program in tvr-sim isp-sim veldar-first-admin burnet-encipher burnet-program veldar; do
     "$bin/$program" --help >"$work/help" 2>&1 || fail "$program --help failed: $(cat "$work/help")"
     grep -qi usage "$work/help" || fail "$program --help shows no usage: $(cat "$work/help")"
 done

@@ -24,7 +24,7 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-translations-l10n; do
     grep -q "\b$needed\b" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/ConfigVELDAR ./usr/bin/Burnet ./usr/bin/tvr-sim ./usr/bin/isp-sim \
+for file in ./usr/bin/ConfigVELDAR ./usr/bin/Burnet ./usr/bin/tvr-sim ./usr/bin/isp-sim ./usr/bin/veldar \
     ./usr/share/applications/configveldar.desktop ./usr/share/applications/burnet.desktop \
     ./usr/share/icons/hicolor/48x48/apps/configveldar.png ./usr/share/icons/hicolor/48x48/apps/burnet.png; do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
