@@ -20,10 +20,19 @@ QList<QPointF> series(int count, double (*y)(int)) {
 
 }  // namespace
 
-TEST(Decimation, ASeriesThatFitsIsDrawnAsItIs) {
+TEST(Decimation, ASeriesOfAPointABucketIsDrawnAsItIs) {
     const QList<QPointF> points = series(40, [](int i) { return std::sin(i * 0.3); });
-    EXPECT_EQ(decimateForDisplay(points, 10), points);
-    EXPECT_EQ(decimateForDisplay({}, 10), QList<QPointF>{});
+    EXPECT_EQ(decimateForDisplay(points, 0, 40, 40), points);
+    EXPECT_EQ(decimateForDisplay({}, 0, 40, 10), QList<QPointF>{});
+}
+
+TEST(Decimation, TheTailRedoneOnItsOwnDrawsAsTheWholeDoes) {
+    const QList<QPointF> day = series(86400, [](int i) { return static_cast<double>((i * 7919) % 1000); });
+    const QList<QPointF> whole = decimateForDisplay(day, 0, 86400, 1000);
+    // 86 400 / 1000: the last bucket starts at second 86 313.6.
+    const QList<QPointF> head = decimateForDisplay(day.mid(0, 86314), 0, 86400, 1000);
+    const QList<QPointF> tail = decimateForDisplay(day.mid(86314), 0, 86400, 1000);
+    EXPECT_EQ(head + tail, whole);
 }
 
 TEST(Decimation, AFullDayKeepsEveryPeakAndDipInOrderWithinFourPointsABucket) {
@@ -40,7 +49,7 @@ TEST(Decimation, AFullDayKeepsEveryPeakAndDipInOrderWithinFourPointsABucket) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QList<QPointF> day = series(86400, c.y);
-        const QList<QPointF> shown = decimateForDisplay(day, 800);
+        const QList<QPointF> shown = decimateForDisplay(day, 0, 86399, 800);
         EXPECT_LE(shown.size(), 4 * 800);
         EXPECT_EQ(shown.front(), day.front());
         EXPECT_EQ(shown.back(), day.back());
@@ -72,7 +81,7 @@ TEST(Decimation, AFullDayKeepsEveryPeakAndDipInOrderWithinFourPointsABucket) {
 TEST(Decimation, PointsAllAtOneTimeKeepTheFirstAndTheLast) {
     QList<QPointF> points;
     for (int i = 0; i < 100; ++i) points.append(QPointF(7, i));
-    EXPECT_EQ(decimateForDisplay(points, 5), (QList<QPointF>{QPointF(7, 0), QPointF(7, 99)}));
+    EXPECT_EQ(decimateForDisplay(points, 7, 7, 5), (QList<QPointF>{QPointF(7, 0), QPointF(7, 99)}));
 }
 
 TEST(Monotonicity, RowsWhoseValueFallsWhileTheLevelRisesAreFound) {
