@@ -18,8 +18,8 @@ namespace {
 // The first two columns (time, sensor address) are not drawn.
 constexpr int kFirstDrawn = 2;
 constexpr double kDayMs = 24.0 * 60 * 60 * 1000;
-// About a pixel each on a wide screen.
-constexpr int kBuckets = 1000;
+// About two pixels each on a wide chart: fewer points keep each redraw cheap.
+constexpr int kBuckets = 500;
 
 std::optional<double> number(QString text, QChar separator) {
     bool ok = false;
@@ -74,12 +74,16 @@ void TrendChart::append(const QStringList& cells) {
     const auto time = cells.isEmpty() ? QTime() : QTime::fromString(cells.front(), QStringLiteral("HH:mm:ss"));
     if (!time.isValid()) return;
     const double x = dayStart_ + time.msecsSinceStartOfDay();
+    const double low = low_;
+    const double high = high_;
+    const bool any = anyValue_;
     for (int column = kFirstDrawn; column < kMeasurementColumns && column < cells.size(); ++column) {
         const auto y = number(cells.at(column), separator_);
         if (!y) continue;
         addPoint(lines_[static_cast<std::size_t>(column)], QPointF(x, *y));
         if (isShown(column)) widen(*y);
     }
+    if (anyValue_ && (!any || low_ != low || high_ != high)) showRange();
 }
 
 void TrendChart::showMode(DisplayMode mode) {
@@ -97,15 +101,18 @@ void TrendChart::addPoint(Line& line, const QPointF& point) {
     line.points.append(point);
     if (line.points.size() == 1 || bucketOf(point.x()) != bucketOf(line.points.at(line.tailPoint).x())) {
         line.tailPoint = line.points.size() - 1;
-        line.tailShown = line.series->count();
-        line.series->append(point);
-        return;
+        line.tailShown = static_cast<int>(line.shown.size());
+        line.shown.append(point);
+    } else {
+        line.shown.resize(line.tailShown);
+        line.shown.append(decimateForDisplay(line.points.mid(line.tailPoint), dayStart_, dayStart_ + kDayMs, kBuckets));
     }
-    redrawTail(line);
+    line.series->replace(line.shown);
 }
 
 void TrendChart::redraw(Line& line) {
-    const QList<QPointF> shown = decimateForDisplay(line.points, dayStart_, dayStart_ + kDayMs, kBuckets);
+    line.shown = decimateForDisplay(line.points, dayStart_, dayStart_ + kDayMs, kBuckets);
+    const QList<QPointF>& shown = line.shown;
     line.series->replace(shown);
     if (line.points.isEmpty()) return;
     // The last stretch starts after the last point of an earlier bucket.
@@ -116,20 +123,16 @@ void TrendChart::redraw(Line& line) {
     while (line.tailShown > 0 && bucketOf(shown.at(line.tailShown - 1).x()) == last) --line.tailShown;
 }
 
-void TrendChart::redrawTail(Line& line) {
-    const QList<QPointF> tail =
-        decimateForDisplay(line.points.mid(line.tailPoint), dayStart_, dayStart_ + kDayMs, kBuckets);
-    line.series->removePoints(line.tailShown, line.series->count() - line.tailShown);
-    line.series->append(tail);
-}
-
 void TrendChart::fitValues() {
     anyValue_ = false;
     for (int column = kFirstDrawn; column < kMeasurementColumns; ++column) {
         if (!isShown(column)) continue;
         for (const QPointF& p : lines_[static_cast<std::size_t>(column)].points) widen(p.y());
     }
-    if (!anyValue_) values_->setRange(0, 1);
+    if (anyValue_)
+        showRange();
+    else
+        values_->setRange(0, 1);
 }
 
 void TrendChart::widen(double value) {
@@ -137,13 +140,13 @@ void TrendChart::widen(double value) {
         low_ = value;
         high_ = value;
         anyValue_ = true;
-    } else if (value >= low_ && value <= high_) {
         return;
     }
     low_ = std::min(low_, value);
     high_ = std::max(high_, value);
-    values_->setRange(low_, std::max(high_, low_ + 1));
 }
+
+void TrendChart::showRange() { values_->setRange(low_, std::max(high_, low_ + 1)); }
 
 int TrendChart::bucketOf(double x) const {
     return std::clamp(static_cast<int>((x - dayStart_) / kDayMs * kBuckets), 0, kBuckets - 1);

@@ -19,7 +19,7 @@ namespace veldar {
 
 // `TrendChart`: the measurements of a channel's day over time, one line for each column the
 // display mode shows. It keeps every point and draws each line decimated to about a point
-// per pixel of the day's width, so a full day (86 400 records) stays smooth; a new record
+// per two pixels of the day's width, so a full day (86 400 records) stays smooth; a new record
 // redraws only the last stretch of each line.
 class TrendChart : public QChartView {
     Q_OBJECT
@@ -39,6 +39,8 @@ public:
 private:
     struct Line {
         QList<QPointF> points;
+        // What the series draws, changed here and handed over whole: one redraw per record.
+        QList<QPointF> shown;
         QLineSeries* series = nullptr;
         // Where the last stretch begins in `points` and in what the series draws.
         qsizetype tailPoint = 0;
@@ -47,9 +49,10 @@ private:
 
     void addPoint(Line& line, const QPointF& point);
     void redraw(Line& line);
-    void redrawTail(Line& line);
     void fitValues();
+    // Takes a value into the range without showing it; `showRange` shows the range.
     void widen(double value);
+    void showRange();
     int bucketOf(double x) const;
     bool isShown(int column) const { return shown_.test(static_cast<std::size_t>(column)); }
 
