@@ -5,6 +5,9 @@
 #include "paged_transfer.h"
 #include "tartableset.h"
 
+#include "configurator/charts/calibration_curve.h"
+#include "configurator/charts/monotonicity.h"
+
 #include "configurator/app/eventlog.h"
 #include "configurator/app/log_line.h"
 #include "configurator/image/image_layout.h"
@@ -18,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace veldar {
@@ -41,6 +45,9 @@ struct KindTexts {
     QString fileStem;
     QString receivedLog;
     QString receivedMessage;
+    const char* curve;
+    // Names the value in the warning about rows where it falls.
+    QString valueWord;
 };
 
 const KindTexts kMain{"TarTable",
@@ -53,7 +60,9 @@ const KindTexts kMain{"TarTable",
                       "SignTarTab",
                       QStringLiteral("tar_tab_tvr_"),
                       QStringLiteral("Получена градуировочная таблица для канала "),
-                      QStringLiteral("Тарировочная таблица принята из TVR")};
+                      QStringLiteral("Тарировочная таблица принята из TVR"),
+                      "TarTableCurve",
+                      QStringLiteral("Объем")};
 const KindTexts kExtended{"ExtendedTarTable",
                           QStringLiteral("Дополнительная градуировочная таблица"),
                           QStringLiteral("Корр. уровень, л"),
@@ -64,7 +73,9 @@ const KindTexts kExtended{"ExtendedTarTable",
                           "btnCheckSignaturesExtebdedTarTable",
                           QStringLiteral("ext_tar_tab_tvr_"),
                           QStringLiteral("Получена дополнительная градуировочная таблица для канала "),
-                          QStringLiteral("Дополнительная градуировочная таблица принята из TVR")};
+                          QStringLiteral("Дополнительная градуировочная таблица принята из TVR"),
+                          "ExtendedTarTableCurve",
+                          QStringLiteral("Корр. уровень")};
 
 const KindTexts& texts(CalibrationTab::Kind kind) { return kind == CalibrationTab::Kind::Main ? kMain : kExtended; }
 
@@ -75,6 +86,18 @@ QPushButton* button(const QString& text, const char* name) {
 }
 
 QString unitText(int address) { return QStringLiteral(" TVR (") + QString::number(address) + QLatin1Char(')'); }
+
+// The grid's numbers of the rows, the first few of a long list.
+QString rowNumbers(const std::vector<int>& rows) {
+    constexpr std::size_t kNamed = 10;
+    QStringList numbers;
+    for (std::size_t i = 0; i < rows.size() && i < kNamed; ++i) numbers.append(QString::number(rows[i] + 1));
+    QString text = numbers.join(QStringLiteral(", "));
+    if (rows.size() > kNamed) text += QStringLiteral(" и еще ") + QString::number(rows.size() - kNamed);
+    return text;
+}
+
+const QColor kFallingColour(255, 200, 200);
 
 }  // namespace
 
@@ -110,15 +133,25 @@ CalibrationTab::CalibrationTab(Kind kind, const PageSurroundings& surroundings, 
     grid_->verticalHeader()->setMinimumSectionSize(kRowHeight);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid_->setDataRowCount(kCalibrationRows);
+    curve_ = new CalibrationCurve(QString::fromLatin1(texts(kind).curve));
+    curve_->setValueTitle(texts(kind).valueTitle);
+    connect(grid_, &NumericGrid::editingDone, this, &CalibrationTab::refreshCurve);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(grid_);
+    split->addWidget(curve_);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
     if (kind_ == Kind::Main) {
         VolMore65535 = new QCheckBox(QStringLiteral("Объем резервуара превышает 50 000 литров"));
         VolMore65535->setObjectName(QStringLiteral("VolMore65535"));
         // The volume column names the unit the scale gives its numbers.
         connect(VolMore65535, &QCheckBox::toggled, this,
-                [this](bool on) { grid_->horizontalHeaderItem(kValueColumn)->setText(volumeHeader(on)); });
+                [this](bool on) {
+                    grid_->horizontalHeaderItem(kValueColumn)->setText(volumeHeader(on));
+                    curve_->setValueTitle(volumeHeader(on));
+                });
         auto* scale = new QHBoxLayout;
         scale->addWidget(VolMore65535);
         scale->addStretch(1);
@@ -211,7 +244,7 @@ void CalibrationTab::writeToUnitClick() {
     const UnitContext context = s_.context();
     if (!context.address || !context.channel()) return;
     const auto rows = gridRows();
-    if (!rows || !transfer_.ready()) return;
+    if (!rows || !transfer_.ready() || !writeDespiteFalling(*rows)) return;
     const QByteArray block = encode(*rows);
     if (!save(*context.address, *context.channel(), block)) {
         s_.log.log(kLogError, kSaveFailureLog);
@@ -289,7 +322,45 @@ void CalibrationTab::show(const QByteArray& block, bool scaleFromUnit) {
     showRows(table.rows);
 }
 
-void CalibrationTab::showRows(const CalibrationRows& rows) { grid_->setDataTexts(calibrationTexts(rows)); }
+void CalibrationTab::showRows(const CalibrationRows& rows) {
+    grid_->setDataTexts(calibrationTexts(rows));
+    refreshCurve();
+}
+
+void CalibrationTab::refreshCurve() {
+    // While a cell holds no table number the curve keeps the last table it drew.
+    auto parsed = parseCalibrationTexts(grid_->dataTexts());
+    const auto* rows = std::get_if<CalibrationRows>(&parsed);
+    if (!rows) return;
+    const std::vector<int> falling = fallingRows(*rows);
+    markFalling(falling);
+    curve_->show(*rows, falling);
+}
+
+void CalibrationTab::markFalling(const std::vector<int>& falling) {
+    const auto paint = [this](int row, const QBrush& brush, const QString& tip) {
+        for (int column : {kLevelColumn, kValueColumn}) {
+            if (QTableWidgetItem* item = grid_->item(grid_->firstDataRow() + row, column)) {
+                item->setBackground(brush);
+                item->setToolTip(tip);
+            }
+        }
+    };
+    for (int row : markedRows_) paint(row, QBrush(), QString());
+    const QString tip = texts(kind_).valueWord + QStringLiteral(" меньше, чем в строке выше, при большем уровне");
+    for (int row : falling) paint(row, kFallingColour, tip);
+    markedRows_ = falling;
+}
+
+bool CalibrationTab::writeDespiteFalling(const CalibrationRows& rows) const {
+    const std::vector<int> falling = fallingRows(rows);
+    if (falling.empty()) return true;
+    const QString where = falling.size() == 1 ? QStringLiteral(" в строке ") : QStringLiteral(" в строках ");
+    const QString question = texts(kind_).valueWord + QStringLiteral(" уменьшается при росте уровня") + where +
+                             rowNumbers(falling) + QStringLiteral(". Все равно продолжить?");
+    return s_.dialogs.message(s_.dialogParent, kCaption, question, platform::Icon::Question,
+                              platform::Buttons::YesNo) == platform::Answer::Yes;
+}
 
 void CalibrationTab::setVolumeScale(bool volMore65535) {
     if (VolMore65535) VolMore65535->setChecked(volMore65535);

@@ -7,11 +7,13 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 
 namespace veldar {
 
+class CalibrationCurve;
 class NumericGrid;
 class PagedTransfer;
 struct Answer;
@@ -38,6 +40,7 @@ public:
     bool load(int address, int channel);
 
     NumericGrid& grid() const { return *grid_; }
+    const CalibrationCurve& curve() const { return *curve_; }
     // `VolMore65535` of the main table; none on the extended one.
     QCheckBox* volumeScale() const { return VolMore65535; }
 
@@ -64,6 +67,11 @@ private:
     // from the unit takes it (from the file an unknown word leaves the scale as it is).
     void show(const QByteArray& block, bool scaleFromUnit);
     void showRows(const CalibrationRows& rows);
+    // Redraws the curve and marks the rows whose value falls, from what the grid holds.
+    void refreshCurve();
+    void markFalling(const std::vector<int>& falling);
+    // A table with such rows goes to the unit only when the user says so.
+    bool writeDespiteFalling(const CalibrationRows& rows) const;
     void setVolumeScale(bool volMore65535);
     bool volMore65535() const;
     bool save(int address, int channel, const QByteArray& block);
@@ -75,6 +83,8 @@ private:
     TableTextFiles files_;
     NumericGrid* grid_;
     QCheckBox* VolMore65535 = nullptr;
+    CalibrationCurve* curve_;
+    std::vector<int> markedRows_;
 };
 
 }  // namespace veldar

@@ -6,6 +6,7 @@
 #include "typed_keys.h"
 
 #include "configurator/app/eventlog.h"
+#include "configurator/charts/density_curves.h"
 #include "configurator/app/log_line.h"
 #include "configurator/image/density_defaults.h"
 #include "configurator/image/image_layout.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -207,9 +209,18 @@ QWidget* DensityTables::densityTab(TableKind kind) {
     defaults->addWidget(extDefault);
     defaults->addWidget(fromFile);
     defaults->addStretch(1);
+    auto* curves = new DensityCurves(kind == TableKind::LiquidDensity ? QStringLiteral("LiquidDensityCurves")
+                                                                      : QStringLiteral("GasDensityCurves"),
+                                     QStringLiteral("Плотность, кг/м³"), separator_);
+    curves_[static_cast<std::size_t>(kind)] = curves;
+    connect(&grid(kind), &NumericGrid::editingDone, this, [this, kind] { drawCurves(kind); });
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(&grid(kind));
+    split->addWidget(curves);
+    split->setStretchFactor(1, 1);
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(&grid(kind), 1);
+    layout->addWidget(split, 1);
     layout->addLayout(defaults);
     layout->addLayout(unitButtons(kind));
     return tab;
@@ -234,6 +245,8 @@ QWidget* DensityTables::pressureTab() {
 void DensityTables::load(int address) {
     LoadDensityTable(address, TableKind::LiquidDensity);
     LoadDensityTable(address, TableKind::VapourDensity);
+    drawCurves(TableKind::LiquidDensity);
+    drawCurves(TableKind::VapourDensity);
 }
 
 void DensityTables::writeToUnitClick(TableKind kind) {
@@ -370,7 +383,13 @@ bool DensityTables::LoadDensityTable(int address, TableKind kind) {
 }
 
 void DensityTables::changed(TableKind kind) {
+    drawCurves(kind);
     if (kind == TableKind::VapourDensity) ComputeGasPressureTable();
+}
+
+void DensityTables::drawCurves(TableKind kind) {
+    if (kind == TableKind::GasPressure) return;
+    curves_.at(static_cast<std::size_t>(kind))->show(grid(kind).dataTexts());
 }
 
 std::optional<int> DensityTables::currentUnit() const { return s_.context().address; }

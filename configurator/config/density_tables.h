@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace veldar {
 
+class DensityCurves;
 class NumericGrid;
 class TypedKeys;
 
@@ -41,6 +42,8 @@ public:
     NumericGrid& grid(TableKind kind) const { return *grids_.at(static_cast<std::size_t>(kind)); }
     QLineEdit& ethaneEdit() const { return *txtEtanVolume; }
     QTabWidget& tabs() const { return *PageControlDensitySettings; }
+    // The curves of the liquid or the vapour table.
+    const DensityCurves& curves(TableKind kind) const { return *curves_.at(static_cast<std::size_t>(kind)); }
     QWidget& gasPressureTab() const { return *tabGasPressure; }
 
 private:
@@ -70,8 +73,9 @@ private:
     // The kind's block into the unit's settings image file; false when it cannot be written.
     bool SaveDensityTable(int address, TableKind kind, const QByteArray& block);
     bool LoadDensityTable(int address, TableKind kind);
-    // The grid changed: a vapour table changes the pressures too.
+    // The grid changed: its curves follow, and a vapour table changes the pressures too.
     void changed(TableKind kind);
+    void drawCurves(TableKind kind);
     std::optional<int> currentUnit() const;
     void message(const QString& text, bool error) const;
     bool ask(const QString& question) const;
@@ -81,6 +85,8 @@ private:
     QTabWidget* PageControlDensitySettings;
     QWidget* tabGasPressure;
     std::array<NumericGrid*, kTableKinds> grids_{};
+    // Of the liquid and the vapour tables.
+    std::array<DensityCurves*, 2> curves_{};
     QLineEdit* txtEtanVolume;
     TypedKeys* ethaneKeys_;
     QProgressBar* ProgreesBarWriteDensityTable;

@@ -4,13 +4,19 @@
 #include "measurement_grid.h"
 
 #include "configurator/app/panel_header.h"
+#include "configurator/charts/trend_chart.h"
 
+#include "platform/text/locale.h"
+#include "platform/timing/clock.h"
+
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace veldar {
@@ -44,10 +50,13 @@ MeasurementPanels::MeasurementPanels(const PageSurroundings& surroundings, QWidg
       rbShowPressure(modeButton("rbShowPressure", QStringLiteral("Давление"))),
       SystemSvodGrid(new MeasurementGrid(QStringLiteral("SystemSvodGrid"))),
       ChannelFullGrid1(new MeasurementGrid(QStringLiteral("ChannelFullGrid1"))),
+      TrendChart_(new TrendChart(surroundings.locale.decimalSeparator)),
       query_(surroundings, ChannelQuery::View{[this] { return chkChannelQueryEnabled->isChecked(); },
                                               [this] { chkChannelQueryEnabled->setChecked(false); },
                                               [this] { showNotPolled(); },
-                                              [this](const LiveAnswer& a, const UnitContext& c) { show(a, c); }}) {
+                                              [this](const LiveAnswer& a, const UnitContext& c) { show(a, c); }}),
+      s_(surroundings),
+      export_(surroundings.dialogs, surroundings.dialogParent) {
     lblChannelState->setObjectName(QStringLiteral("lblChannelState"));
     // The state is told in white, green and red, which need a dark ground.
     lblChannelState->setAutoFillBackground(true);
@@ -80,7 +89,22 @@ MeasurementPanels::MeasurementPanels(const PageSurroundings& surroundings, QWidg
     layout->addLayout(controls);
     layout->addWidget(SystemSvodGrid);
     layout->addWidget(panelHeader(QStringLiteral("     Архив данных")));
-    layout->addWidget(ChannelFullGrid1, 1);
+    auto* day = new QSplitter(Qt::Horizontal);
+    day->addWidget(ChannelFullGrid1);
+    day->addWidget(TrendChart_);
+    day->setStretchFactor(0, 1);
+    day->setStretchFactor(1, 1);
+    layout->addWidget(day, 1);
+
+    auto* csv = new QAction(QStringLiteral("Сохранить в CSV..."), ChannelFullGrid1);
+    csv->setObjectName(QStringLiteral("actArchiveToCsv"));
+    auto* png = new QAction(QStringLiteral("Сохранить график в PNG..."), ChannelFullGrid1);
+    png->setObjectName(QStringLiteral("actTrendToPng"));
+    ChannelFullGrid1->addAction(csv);
+    ChannelFullGrid1->addAction(png);
+    ChannelFullGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(csv, &QAction::triggered, this, &MeasurementPanels::exportCsvClick);
+    connect(png, &QAction::triggered, this, &MeasurementPanels::exportPictureClick);
     connect(chkChannelQueryEnabled, &QCheckBox::toggled, this, &MeasurementPanels::chkChannelQueryEnabledClick);
 }
 
@@ -89,6 +113,9 @@ void MeasurementPanels::open(const UnitContext& context) {
     MeasurementRows day;
     if (context.address && context.channel()) day = archive_.LoadArchiveDay(*context.address, *context.channel());
     const QStringList last = day.empty() ? QStringList() : day.cells(day.size() - 1, kMeasurementColumns);
+    shown_ = context;
+    day_ = s_.clock.now().date();
+    TrendChart_->setDay(day_, day);
     ChannelFullGrid1->measurements().setRows(std::move(day));
     SystemSvodGrid->measurements().setOnlyRow(last);
     showNotPolled();
@@ -113,6 +140,12 @@ void MeasurementPanels::show(const LiveAnswer& answer, const UnitContext& contex
             SystemSvodGrid->measurements().setOnlyRow(cells);
             showState(QStringLiteral("Получены данные"), kLime);
             ChannelFullGrid1->measurements().appendRow(cells);
+            // Past midnight the records go to the next day's file, and the trend starts it.
+            if (const QDate today = s_.clock.now().date(); today != day_) {
+                day_ = today;
+                TrendChart_->setDay(day_, {});
+            }
+            TrendChart_->append(cells);
             archive_.AppendArchiveRecord(*context.address, *context.channelIndex, cells);
             break;
         }
@@ -147,7 +180,21 @@ void MeasurementPanels::rbShowClick() {
         if (!button->isChecked()) continue;
         SystemSvodGrid->showMode(mode);
         ChannelFullGrid1->showMode(mode);
+        TrendChart_->showMode(mode);
     }
+}
+
+void MeasurementPanels::exportCsvClick() {
+    export_.saveCsv(exportStem(), day_, ChannelFullGrid1->measurements().rows(), s_.locale.decimalSeparator);
+}
+
+void MeasurementPanels::exportPictureClick() { export_.savePicture(exportStem(), *TrendChart_); }
+
+QString MeasurementPanels::exportStem() const {
+    return QStringLiteral("TVR(%1) Измерения по каналу %2 %3")
+        .arg(shown_.address.value_or(0))
+        .arg(shown_.channel().value_or(0))
+        .arg(day_.toString(Qt::ISODate));
 }
 
 }  // namespace veldar

@@ -8,6 +8,7 @@
 #include "support/widgets.h"
 
 #include "configurator/app/tartab_page.h"
+#include "configurator/charts/calibration_curve.h"
 #include "configurator/config/calibration_tab.h"
 #include "configurator/config/extendedtartableset.h"
 #include "configurator/config/numeric_grid.h"
@@ -22,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QProgressBar>
+#include <QScatterSeries>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,11 @@ struct TarTabPageTest {
     QByteArray shownBlock(const TabCase& c) {
         return c.kind == CalibrationTab::Kind::Main ? encodeTarTable(shown(c), volMore().isChecked())
                                                     : encodeCalibrationRows(shown(c));
+    }
+    const CalibrationCurve& curve(const TabCase& c) { return tab(c).curve(); }
+    bool marked(const TabCase& c, int row) {
+        return grid(c).item(row, kLevelColumn)->background() != QBrush() &&
+               grid(c).item(row, kValueColumn)->background() != QBrush();
     }
     int pagesSent(int command, const TabCase& c, const QByteArray& block = {}) {
         int pages = 0;
@@ -522,4 +530,62 @@ TEST(TarTabPage, ATableThatArrivesAfterTheUserMovedToAnotherChannelIsKeptWithout
     EXPECT_EQ(p.shown(kMain), channel2);
     EXPECT_FALSE(p.volMore().isChecked());
     EXPECT_EQ(p.app.fileBlock(image::calibrationOffset(2), 1408), encodeTarTable(channel2, false));
+}
+
+TEST(TarTabPage, EachTableIsDrawnAsItsCurveOfLevelAndValueRedrawnAsACellChanges) {
+    struct Drawn {
+        const TabCase& c;
+        QPointF row120;
+    };
+    for (const Drawn& d : {Drawn{kMain, {1185, 9196}}, Drawn{kExtended, {1190, 1190}}}) {
+        SCOPED_TRACE(d.c.write);
+        TarTabPageTest p;
+        p.showTab(d.c);
+        const QList<QPointF> points = p.curve(d.c).curve().points();
+        ASSERT_EQ(points.size(), 352);
+        EXPECT_EQ(points.at(119), d.row120);
+        EXPECT_TRUE(p.curve(d.c).falling().points().isEmpty());
+        gridtest::editCell(&p.grid(d.c), 119, kValueColumn, QStringLiteral("30000"));
+        EXPECT_EQ(p.curve(d.c).curve().points().at(119), QPointF(d.row120.x(), 30000));
+        // A cell that holds no number leaves the curve as it was drawn last.
+        gridtest::editCell(&p.grid(d.c), 3, kLevelColumn, QString());
+        EXPECT_EQ(p.curve(d.c).curve().points().at(119), QPointF(d.row120.x(), 30000));
+    }
+}
+
+TEST(TarTabPage, ARowWhoseValueFallsAsTheLevelRisesIsMarkedAndTheWriteAsksFirst) {
+    for (const TabCase& c : {kMain, kExtended}) {
+        SCOPED_TRACE(c.write);
+        TarTabPageTest p;
+        p.showTab(c);
+        const QByteArray fileBefore = p.file(c);
+        const QByteArray written = p.app.wire().written();
+        // Row 6 (levels 50 after 40) drops below row 5's value.
+        const QString kept = p.grid(c).cellText(5, kValueColumn);
+        gridtest::editCell(&p.grid(c), 5, kValueColumn, QStringLiteral("1"));
+        EXPECT_TRUE(p.marked(c, 5));
+        EXPECT_FALSE(p.marked(c, 4));
+        EXPECT_FALSE(p.marked(c, 6));
+        ASSERT_EQ(p.curve(c).falling().points().size(), 1);
+        EXPECT_EQ(p.curve(c).falling().points().at(0), QPointF(50, 1));
+
+        const QString question = (c.kind == CalibrationTab::Kind::Main ? QStringLiteral("Объем") : QStringLiteral("Корр. уровень")) +
+                                 QStringLiteral(" уменьшается при росте уровня в строке 6. Все равно продолжить?");
+        p.app.answerBox(question, platform::Answer::No);
+        p.pressOn(c, c.write);
+        EXPECT_EQ(p.app.lastBox().text, question);
+        EXPECT_EQ(p.app.lastBox().icon, platform::Icon::Question);
+        EXPECT_EQ(p.app.wire().written(), written);
+        EXPECT_EQ(p.file(c), fileBefore);
+
+        p.app.answerBox(question, platform::Answer::Yes);
+        p.app.expectBox(kSent);
+        p.pressOn(c, c.write, kSent);
+        EXPECT_EQ(p.unit(c), p.shownBlock(c));
+
+        // Mending the row takes its mark away.
+        gridtest::editCell(&p.grid(c), 5, kValueColumn, kept);
+        EXPECT_FALSE(p.marked(c, 5));
+        EXPECT_TRUE(p.curve(c).falling().points().isEmpty());
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/widgets.h"
 
 #include "configurator/app/common_settings_page.h"
+#include "configurator/charts/density_curves.h"
 #include "configurator/config/common_settings_group.h"
 #include "configurator/config/density_tables.h"
 #include "configurator/config/density_text.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
@@ -540,6 +542,52 @@ TEST(CommonSettingsPage, WritingTheCommonSettingsSendsTheirBlockAndSaysSo) {
 }
 
 namespace pagetest {
+TEST(CommonSettingsPage, EachDensityTableIsDrawnAsThirteenCurvesOverTemperatureThatFollowTheGrid) {
+    const struct {
+        TableKind kind;
+        const char* shortDefault;
+        QString question;
+        QPointF propaneCold, propaneWarm, shflWarm, propaneColdShort;
+        // The pressures cannot be computed from an empty vapour cell, and the page says so.
+        QString emptyCellBox;
+    } cases[] = {
+        {TableKind::LiquidDensity, "btnLoadDefaultShortLiquidTable",
+         QStringLiteral("Загрузить сокращенную таблицу плотностей жидкости по умолчанию?"), {-50, 590.9}, {50, 451.3},
+         {50, 590.6}, {-50, 596.9}, {}},
+        {TableKind::VapourDensity, "btnLoadDefaultShortGasTable",
+         QStringLiteral("Загрузить сокращенную таблицу плотностей пара по умолчанию?"), {-50, 1.39}, {50, 34.77},
+         {50, 7.91}, {-50, 1.45},
+         QStringLiteral("Значение \"\" в таблице \"Плотность пара\" (строка 2, столбец \"Пропан\") не является числом.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortDefault);
+        CommonPage p;
+        p.showTab(c.kind);
+        const DensityCurves& curves = p.tables().curves(c.kind);
+        EXPECT_EQ(curves.curve(0).name(), QStringLiteral("Пропан"));
+        EXPECT_EQ(curves.curve(12).name(), QStringLiteral("ШФЛУ"));
+        const QList<QPointF> propane = curves.curve(0).points();
+        ASSERT_EQ(propane.size(), 21);
+        EXPECT_EQ(propane.front(), c.propaneCold);
+        EXPECT_EQ(propane.back(), c.propaneWarm);
+        EXPECT_EQ(curves.curve(12).points().back(), c.shflWarm);
+
+        NumericGrid& grid = p.grid(c.kind);
+        gridtest::editCell(&grid, grid.firstDataRow(), 1, QStringLiteral("2,5"));
+        EXPECT_EQ(curves.curve(0).points().front(), QPointF(-50, 2.5));
+        // A cell that holds no number leaves its point out until it does.
+        if (!c.emptyCellBox.isEmpty()) p.app.expectBox(c.emptyCellBox);
+        gridtest::editCell(&grid, grid.firstDataRow() + 1, 1, QString());
+        EXPECT_EQ(curves.curve(0).points().size(), 20);
+        EXPECT_EQ(curves.curve(1).points().size(), 21);
+
+        p.app.answerBox(c.question, platform::Answer::Yes);
+        p.app.click(QString::fromLatin1(c.shortDefault));
+        EXPECT_EQ(curves.curve(0).points().size(), 21);
+        EXPECT_EQ(curves.curve(0).points().front(), c.propaneColdShort);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CommonSettings, BlockPage, ::testing::Values(commonSettings()), blockPageName);
 }
 

@@ -11,6 +11,7 @@
 #include "configurator/app/settings.h"
 #include "configurator/image/image_layout.h"
 #include "configurator/link/frame.h"
+#include "configurator/charts/trend_chart.h"
 #include "configurator/measure/archive_files.h"
 #include "configurator/measure/live_data.h"
 
@@ -19,7 +20,9 @@
 #include "platform/fs/files.h"
 #include "platform/text/codepage.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLineSeries>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
@@ -104,6 +107,17 @@ struct MeasureApp {
     QString state() { return app.text(QStringLiteral("lblChannelState")); }
     QColor stateColour() {
         return testsupport::find<QLabel>(&app.main(), QStringLiteral("lblChannelState"))->palette().color(QPalette::WindowText);
+    }
+    TrendChart& trend() { return *testsupport::find<TrendChart>(&app.main(), QStringLiteral("TrendChart")); }
+    // Today's file of channel 3 holding these records.
+    void putArchive(const QList<QStringList>& records) {
+        QByteArray bytes = archiveHeaderLine();
+        for (const QStringList& cells : records) bytes += archiveRecordLine(archiveCells(cells));
+        ASSERT_TRUE(platform::fs::makePath(QFileInfo(archiveFile(3)).path()));
+        ASSERT_TRUE(platform::fs::replaceFile(archiveFile(3), bytes));
+    }
+    void trigger(const char* action) {
+        app.main().findChild<QAction*>(QString::fromLatin1(action))->trigger();
     }
     int requests(int channel = 3) { return app.sent(kUnit, 52, QByteArray(1, char(channel - 1))); }
 
@@ -433,4 +447,90 @@ TEST(DisplayModes, EachModeShowsItsColumnsInBothGridsAtTheDefaultWidth) {
             visible << m.grid("SystemSvodGrid")->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(visible, QStringList({QStringLiteral("Время"), QStringLiteral("Адрес датчика"),
                                     QStringLiteral("Давление, атм"), QStringLiteral("АЦП 1")}));
+}
+
+TEST(TrendChart, EachPolledAnswerIsAPointOfEveryColumnTheDisplayModeShows) {
+    MeasureApp m;
+    m.openSensor();
+    m.pollRecords(3);
+    TrendChart& trend = m.trend();
+    int drawn = 0;
+    for (int column = 2; column < kMeasurementColumns; ++column) {
+        SCOPED_TRACE(column);
+        QList<QPointF> expected;
+        for (int r = 0; r < 3; ++r) {
+            bool number = false;
+            const double y = m.row("ChannelFullGrid1", r)[column].replace(',', '.').toDouble(&number);
+            if (number) expected.append(QPointF(0, y));
+        }
+        const QList<QPointF> points = trend.points(column);
+        ASSERT_EQ(points.size(), expected.size());
+        for (qsizetype i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].y(), expected[i].y());
+        EXPECT_EQ(trend.line(column).points(), points);
+        EXPECT_TRUE(trend.line(column).isVisible());
+        drawn += points.size() == 3 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 10);
+    m.app.click(QStringLiteral("rbShowTemperature"));
+    EXPECT_TRUE(trend.line(13).isVisible());
+    EXPECT_TRUE(trend.line(19).isVisible());
+    EXPECT_FALSE(trend.line(2).isVisible());
+    EXPECT_FALSE(trend.line(20).isVisible());
+}
+
+TEST(TrendChart, OpeningThePageOnADaysArchiveDrawsTheWholeDayDecimatedKeepingItsExtremes) {
+    MeasureApp m;
+    QList<QStringList> records;
+    for (int s = 0; s < 6 * 3600; ++s) {
+        const QString level = s == 12345 ? QStringLiteral("9999,5") : QString::number(1000 + s % 7);
+        records.append({QTime(0, 0).addSecs(s).toString(QStringLiteral("HH:mm:ss")), QStringLiteral("7"), level});
+    }
+    m.putArchive(records);
+    m.openSensor();
+    const TrendChart& trend = m.trend();
+    EXPECT_EQ(trend.points(2).size(), 6 * 3600);
+    const QList<QPointF> drawn = trend.line(2).points();
+    EXPECT_LT(drawn.size(), 1200);
+    const auto top = std::max_element(drawn.begin(), drawn.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    EXPECT_EQ(top->y(), 9999.5);
+    EXPECT_TRUE(trend.points(3).isEmpty());  // "-" is no value
+}
+
+TEST(ArchiveExport, TheDayAsCsvGivesKnownBytesAndTheTrendAPicture) {
+    MeasureApp m;
+    QStringList first(kMeasurementColumns, QStringLiteral("-"));
+    first[0] = QStringLiteral("10:00:01");
+    first[1] = QStringLiteral("7");
+    first[2] = QStringLiteral("1234,5");
+    first[26] = QStringLiteral("12");
+    QStringList second = first;
+    second[0] = QStringLiteral("10:00:02");
+    second[1] = QStringLiteral("7 (Ош. 3)");
+    second[2] = QStringLiteral("-0,25");
+    m.putArchive({first, second});
+    const QByteArray archive = m.archive(3);
+    m.openSensor();
+
+    const QString csv = m.app.folder() + QStringLiteral("/day.csv");
+    m.app.dialogs().chooseFile(csv);
+    m.app.expectBox(QStringLiteral("Данные сохранены в файл ") + csv);
+    m.trigger("actArchiveToCsv");
+    QByteArray bytes;
+    ASSERT_TRUE(platform::fs::readFile(csv, bytes));
+    const QString commas(24, QLatin1Char(','));
+    const QString text =
+        QStringLiteral("Время,Адрес датчика,Уровень S1,\"Абс. давление, атм\",\"Давление, атм\",V жидк. %,V жидк. м3,"
+                       "m жидк.,m пара,Плотность жидк,Плотность пара,E жидк,E пара,T1,T2,T3,T4,T5,T6,T7,Период,АЦП 1,"
+                       "Состав среды,СS1,СS2,СS3,АЦП 2\r\n") +
+        QStringLiteral("2013-12-09T10:00:01,7,1234.5") + commas + QStringLiteral("12\r\n") +
+        QStringLiteral("2013-12-09T10:00:02,7 (Ош. 3),-0.25") + commas + QStringLiteral("12\r\n");
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    EXPECT_EQ(m.archive(3), archive);
+
+    const QString png = m.app.folder() + QStringLiteral("/trend");
+    m.app.dialogs().chooseFile(png);
+    m.app.expectBox(QStringLiteral("Данные сохранены в файл ") + png + QStringLiteral(".png"));
+    m.trigger("actTrendToPng");
+    ASSERT_TRUE(platform::fs::readFile(png + QStringLiteral(".png"), bytes));
+    EXPECT_TRUE(bytes.startsWith("\x89PNG"));
 }

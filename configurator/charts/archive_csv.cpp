@@ -1,0 +1,61 @@
+#include "archive_csv.h"
+
+#include "configurator/measure/live_data.h"
+
+#include <QTime>
+
+namespace veldar {
+namespace {
+
+const QByteArray kLineEnd("\r\n");
+
+QString field(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString value(const QString& cell, QChar decimalSeparator) {
+    if (cell == QLatin1String("-")) return {};
+    QString number = cell;
+    number.replace(decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    number.toDouble(&ok);
+    return ok ? number : cell;
+}
+
+QByteArray line(const QStringList& fields) {
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields) out.append(field(f));
+    return out.join(QLatin1Char(',')).toUtf8() + kLineEnd;
+}
+
+}  // namespace
+
+QByteArray csvHeaderLine() { return line(measurementHeaders()); }
+
+QByteArray csvLine(const QDate& day, const QStringList& cells, QChar decimalSeparator) {
+    QStringList fields;
+    fields.reserve(kMeasurementColumns);
+    for (int c = 0; c < kMeasurementColumns; ++c) {
+        const QString cell = c < cells.size() ? cells.at(c) : QString();
+        if (c == 0) {
+            const QTime time = QTime::fromString(cell, QStringLiteral("HH:mm:ss"));
+            fields.append(time.isValid() ? QDateTime(day, time).toString(Qt::ISODate) : value(cell, decimalSeparator));
+        } else {
+            fields.append(value(cell, decimalSeparator));
+        }
+    }
+    return line(fields);
+}
+
+QByteArray archiveCsv(const QDate& day, const MeasurementRows& rows, QChar decimalSeparator) {
+    QByteArray out("\xEF\xBB\xBF");
+    out += csvHeaderLine();
+    for (int r = 0; r < rows.size(); ++r) out += csvLine(day, rows.cells(r, kMeasurementColumns), decimalSeparator);
+    return out;
+}
+
+}  // namespace veldar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "configurator/measure/measurement_rows.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QDate>
+#include <QStringList>
+
+namespace veldar {
+
+// A day's archive for a spreadsheet: UTF-8 with its byte order mark (so that spreadsheets
+// take the Cyrillic titles), comma-separated fields, lines ending in CR LF. The time of a
+// record becomes the ISO date and time, numbers take the decimal point, a "-" (no value)
+// an empty field; a field holding a comma or a quote is quoted.
+
+// The column titles.
+QByteArray csvHeaderLine();
+// One record of `day`: its cells as the archive keeps them, numbers with `decimalSeparator`.
+QByteArray csvLine(const QDate& day, const QStringList& cells, QChar decimalSeparator);
+// The whole file: the mark, the titles and every record.
+QByteArray archiveCsv(const QDate& day, const MeasurementRows& rows, QChar decimalSeparator);
+
+}  // namespace veldar
