@@ -36,7 +36,9 @@ struct BlockPrinter {
     std::function<int(int channel)> offset;
     int size = 0;
     bool raw = false;
-    QStringList columns;
+    // The column titles of a table block, which may follow its contents (the calibration
+    // table's volume title follows its scale); unset for a block of single values.
+    std::function<QStringList(const QByteArray& block)> columns;
     std::function<QList<BlockField>(const QByteArray& block)> fields;
 };
 

@@ -13,7 +13,9 @@ BlockPrinter relayOutputsPrinter() {
         [](int) { return image::kRelayOffset; },
         image::kBlockSize,
         false,
-        {QStringLiteral("Назанчение"), QStringLiteral("Активное состояние")},
+        [](const QByteArray&) {
+            return QStringList{QStringLiteral("Назанчение"), QStringLiteral("Активное состояние")};
+        },
         [](const QByteArray& block) {
             QList<BlockField> fields;
             const auto rows = decodeRelayRows(block);

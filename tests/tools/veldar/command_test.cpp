@@ -50,8 +50,8 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     EXPECT_EQ(text.status, 0) << text.err.toStdString();
     EXPECT_TRUE(text.err.isEmpty());
     EXPECT_TRUE(text.out.contains(QStringLiteral("== relay outputs (offset 11264, 128 bytes)\n")));
-    EXPECT_TRUE(text.out.contains(QStringLiteral(
-        "== calibration table, channel 1 (offset 0, 1408 bytes; raw bytes, no decoder yet)\n")));
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("== calibration table, channel 1 (offset 0, 1408 bytes)\n")));
     EXPECT_TRUE(text.out.contains(
         QStringLiteral("== gas pressure table (offset 28160, 1664 bytes)\n  (no rows)\n")));
 
@@ -68,7 +68,11 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("РЕЛЕ 1"));
     EXPECT_EQ(first.value(QStringLiteral("values")).toArray().at(1).toString(),
               QStringLiteral("Лог 1"));
-    EXPECT_FALSE(blocks.at(0).toObject().value(QStringLiteral("decoded")).toBool());
+    EXPECT_TRUE(blocks.at(0).toObject().value(QStringLiteral("decoded")).toBool());
+    const QJsonObject instrumental = blocks.at(28).toObject();
+    EXPECT_EQ(instrumental.value(QStringLiteral("name")).toString(),
+              QStringLiteral("instrumental error table, channel 1"));
+    EXPECT_FALSE(instrumental.value(QStringLiteral("decoded")).toBool());
 }
 
 TEST_F(Veldar, DiffPrintsTheChangedFieldsAndSaysByItsStatusWhetherAnyDiffer) {
