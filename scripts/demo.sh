@@ -4,7 +4,9 @@
 # configveldar (the default): builds ConfigVELDAR and starts it the way a first-time user
 # meets it: a private registry and data folder under build/demo, with one administrator
 # account (login "admin", password "veldar"), and a virtual line with the TVR units 101, 121
-# and 130 (tvr-sim) on COM1.
+# and 130 (tvr-sim) on COM1. Burnet is ready for the loader hand-over: ConfigVELDAR finds it
+# by name, its unit's boot loader and new firmware (version 61) are chosen; once ConfigVELDAR
+# has ended the line stays up and the script offers to send "E" or start ConfigVELDAR again.
 #
 # burnet: builds Burnet and starts it with a virtual programmer (isp-sim, an ATmega16 behind
 # it) on COM1, a private registry under build/demo and a small firmware file chosen already.
@@ -20,7 +22,7 @@ program=${1:-configveldar}
 case "$program" in
     configveldar)
         caption="Настройка и отладка системы VELDAR v4.4"
-        targets=(ConfigVELDAR veldar-first-admin tvr-sim)
+        targets=(ConfigVELDAR veldar-first-admin tvr-sim Burnet)
         ;;
     burnet)
         caption="Burnet 1.35C"
@@ -57,6 +59,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Writes one registry key: reg_key 'Key\Path' '"name"="value"' ...
+reg_key() {
+    local key=$1
+    shift
+    mkdir -p "$VELDAR_REGISTRY/${key//\\//}"
+    {
+        printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\%s]\n' "$key"
+        printf '%s\n' "$@"
+    } > "$VELDAR_REGISTRY/${key//\\//}/values.reg"
+}
+
 # Makes the simulator's link COM1 for the programs.
 map_com1() {
     mkdir -p "$VELDAR_REGISTRY/PortMap"
@@ -72,7 +85,7 @@ REG
 screenshot() {
     local window=
     for _ in $(seq 1 100); do
-        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\"" | awk '{print $1; exit}' || true)
+        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption" | awk '{print $1; exit}' || true)
         [ -n "$window" ] && break
         kill -0 "${started[-1]}" 2>/dev/null || { echo "$1 ended early" >&2; exit 1; }
         sleep 0.2
@@ -142,9 +155,25 @@ Windows Registry Editor Version 5.00
 REG
 echo "tvr-sim: units 101, 121 and 130 on $pty (COM1, 9600 baud)"
 
+# The loader hand-over: ConfigVELDAR starts Burnet by name (here along PATH), which finds the
+# unit's boot loader on COM1 with its device and a new firmware file (version 61) chosen.
+export PATH=$build/programmer:$PATH
+"$build/simulators/tvr/tvr-sim" --version 61 --firmware-id TVR-K08-V61-LPG-R02 \
+    --save-firmware "$demo/firmware-v61.hex"
+reg_key 'Software\Halvard\Burnet\Device' '"名称"="ATmega128 BOOT"'
+reg_key 'Software\Halvard\Burnet\文件' "\"名称\"=\"$demo/firmware-v61.hex\""
+
 if [ -z "${DEMO_IN_XVFB:-}" ]; then
     echo "Log in as admin / veldar."
     "$build/configurator/ConfigVELDAR"
+    # After a hand-over Burnet owns the line; the units stay until the demo ends.
+    while read -r -p "ConfigVELDAR has ended. [Enter] start it again, [e] send E on the line (a unit leaves its loader), [q] end: " answer; do
+        case "$answer" in
+            e | E) printf E > "$line" && echo "E sent." ;;
+            q | Q) break ;;
+            *) "$build/configurator/ConfigVELDAR" ;;
+        esac
+    done
     exit 0
 fi
 

@@ -5,6 +5,7 @@
 #include "program_icon.h"
 #include "services.h"
 
+#include "platform/process/start_program.h"
 #include "platform/process/termination.h"
 #include "platform/registry/registry.h"
 #include "platform/serial/port_map.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
             log,
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/VELDAR"),
             veldar::leaveEventLoop,
+            // Beside this program's executable too, so that an installed pair finds each other.
+            [](const QString& name) {
+                return platform::startProgram(name, {}, {QCoreApplication::applicationDirPath()});
+            },
         };
         veldar::Program program(services);
         program.mainForm().showMaximized();

@@ -31,6 +31,7 @@
 #include "configurator/measure/channel_polling.h"
 #include "configurator/protocol/address_change.h"
 #include "configurator/protocol/discovery.h"
+#include "configurator/protocol/loader_handover.h"
 #include "configurator/protocol/presence.h"
 #include "configurator/protocol/unit_roster.h"
 #include "configurator/protocol/unit_status.h"
@@ -164,6 +165,9 @@ TMainForm::TMainForm(const Services& services)
         services_.dialogs, services_.scheduler, waitSurroundings_, this});
     polling_ = std::make_unique<ChannelPolling>(
         ChannelPolling::Surroundings{sender_, dispatcher_, services_.scheduler, waitSurroundings_, window.hold});
+    loaderHandover_ = std::make_unique<LoaderHandover>(
+        LoaderHandover::Parts{port_, sender_, dispatcher_, receivePath_, services_.dialogs, services_.scheduler, this,
+                              services_.startProgram, services_.quit});
     dispatcher_.route(kCommandCompleted, [this](const Answer&) { commandCompleted(); });
 }
 
@@ -185,7 +189,7 @@ void TMainForm::installPages(const PageWindows& windows) {
                                                 [add = &windows.addTvr] { raiseWindow(add); },
                                                 [this] { discovery_->btnCheckTVRAddressClick(); }}));
     w.addPage(NodeKind::Terminal, new TerminalPage(terminal_));
-    w.addPage(NodeKind::Unit, new UnitPage(s, *unitStatus_, *polling_,
+    w.addPage(NodeKind::Unit, new UnitPage(s, *unitStatus_, *polling_, *loaderHandover_,
                                            {[change = &windows.changeAdrBo] { raiseWindow(change); },
                                             [this] { wholeUnit_->btnReadAllSettingsTVRClick(); },
                                             [this] { wholeUnit_->btnWriteAllSettingsTVRClick(); },

@@ -35,6 +35,7 @@ namespace veldar {
 class AddressChange;
 class ChannelPolling;
 class Discovery;
+class LoaderHandover;
 class LogPane;
 class StatusPanels;
 class Presence;
@@ -100,6 +101,7 @@ public:
     AddressChange& addressChange() { return *addressChange_; }
     Discovery& discovery() { return *discovery_; }
     ChannelPolling& polling() { return *polling_; }
+    LoaderHandover& loaderHandover() { return *loaderHandover_; }
     platform::Timer& focusTreeTimer() { return TimerSetFocusOnTreeView; }
 
     // The workspace pages, once the windows they use are made.
@@ -162,6 +164,7 @@ private:
     std::unique_ptr<WholeUnit> wholeUnit_;
     std::unique_ptr<Discovery> discovery_;
     std::unique_ptr<ChannelPolling> polling_;
+    std::unique_ptr<LoaderHandover> loaderHandover_;
     QWidget* PanelLog = nullptr;
     LogPane* reLOG = nullptr;
     QSplitter* logSplitter_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/start_program.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,6 +34,9 @@ struct Services {
     QString defaultFolderBase;
     // Ends the program (the event loop); nothing more is written.
     std::function<void()> quit;
+    // Starts another program by name as a process of its own (the programmer, at the
+    // hand-over); tests record the call instead.
+    std::function<platform::StartResult(const QString& name)> startProgram;
 };
 
 }  // namespace veldar

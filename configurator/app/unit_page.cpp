@@ -1,8 +1,10 @@
 #include "unit_page.h"
 
 #include "configurator/config/page_surroundings.h"
+#include "configurator/link/sender.h"
 #include "configurator/measure/channel_polling.h"
 #include "configurator/measure/channel_status.h"
+#include "configurator/protocol/loader_handover.h"
 #include "configurator/protocol/unit_status.h"
 #include "configurator/protocol/version_record.h"
 
@@ -15,6 +17,8 @@
 
 namespace veldar {
 namespace {
+
+constexpr std::uint8_t kCMD72 = 72;
 
 QLabel* namedLabel(const char* name) {
     auto* label = new QLabel(UnitPage::kUnknown);
@@ -39,7 +43,7 @@ void paint(QLabel* label, const ChannelStatusLabel& status) {
 }  // namespace
 
 UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling,
-                   Actions actions, QWidget* parent)
+                   LoaderHandover& loader, Actions actions, QWidget* parent)
     : WorkspacePage(parent),
       lblTVRAddress(namedLabel("lblTVRAddress")),
       btnChangeAdrBO(namedButton("btnChangeAdrBO", QStringLiteral("Смена адреса TVR"))),
@@ -62,8 +66,17 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
       btnResetTVR(namedButton("btnResetTVR", QStringLiteral("Сброс контроллера"))),
       btnToLoaderReg(namedButton("btnToLoaderReg", QStringLiteral("Загрузчик"))),
       btnExitFromBootLoader(namedButton("btnExitFromBootLoader", QStringLiteral("Выход из загрузчика"))),
+      surroundings_(surroundings),
       status_(status),
-      offline_(surroundings.offline) {
+      loader_(loader),
+      polling_(polling),
+      context_(surroundings.context),
+      offline_(surroundings.offline),
+      search_(surroundings, {[this](int percent) {
+                                 pbSearchSensors->setValue(percent);
+                                 pbSearchSensors->show();
+                             },
+                             [this] { pbSearchSensors->hide(); }}) {
     setObjectName(QStringLiteral("PanelTVR"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(buildAddress(), 0, 0);
@@ -78,13 +91,23 @@ UnitPage::UnitPage(const PageSurroundings& surroundings, UnitStatus& status, Cha
     connect(btnReadAllSettingsTVR, &QPushButton::clicked, this, actions.readAll);
     connect(btnWriteAllSettingsTVR, &QPushButton::clicked, this, actions.writeAll);
     connect(btnSignaturesAllSettingsTVR, &QPushButton::clicked, this, actions.signaturesAll);
+    connect(btnGetProgVerTVR, &QPushButton::clicked, this, [this] { btnGetProgVerTVRClick(); });
+    connect(btnResetTVR, &QPushButton::clicked, this, [this] { btnResetTVRClick(); });
+    connect(btnToLoaderReg, &QPushButton::clicked, this, [this] { btnToLoaderRegClick(); });
+    connect(btnExitFromBootLoader, &QPushButton::clicked, this, [this] { btnExitFromBootLoaderClick(); });
+    loader.setShowState([this](bool inLoader) { showLoaderState(inLoader); });
     status.setDisplay({[this](const VersionDisplay& shown) { showVersion(shown); }, [this] { showVersionUnknown(); },
                        [this](std::uint8_t mask) { showPolling(mask); }});
     polling.setShowPolled([this](std::uint8_t mask) { showPolling(mask); });
+    connect(btnAllChannelQueryEnabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryEnabledClick);
+    connect(btnAllChannelQueryDisabled, &QPushButton::clicked, this, &UnitPage::btnAllChannelQueryDisabledClick);
+    connect(btnSearchSensors, &QPushButton::clicked, this, &UnitPage::btnSearchSensorsClick);
 }
 
 void UnitPage::open(const UnitContext& context) {
     showUnknown();
+    // A search the unit never finished leaves no bar behind; its next progress shows it again.
+    pbSearchSensors->hide();
     if (context.address && !offline_()) status_.askVersion(*context.address);
 }
 
@@ -147,8 +170,27 @@ QWidget* UnitPage::buildService() {
     layout->addWidget(btnResetTVR);
     layout->addWidget(btnToLoaderReg);
     layout->addWidget(btnExitFromBootLoader);
-    btnExitFromBootLoader->hide();
     return group;
+}
+
+void UnitPage::btnGetProgVerTVRClick() {
+    if (const auto address = surroundings_.context().address) status_.requestVersion(*address);
+}
+
+void UnitPage::btnResetTVRClick() {
+    if (const auto address = surroundings_.context().address)
+        surroundings_.sender.sendRequest(static_cast<std::uint8_t>(*address), kCMD72);
+}
+
+void UnitPage::btnToLoaderRegClick() {
+    if (const auto address = surroundings_.context().address) loader_.toLoader(*address);
+}
+
+void UnitPage::btnExitFromBootLoaderClick() { loader_.leave(); }
+
+void UnitPage::showLoaderState(bool inLoader) {
+    btnToLoaderReg->setHidden(inLoader);
+    btnExitFromBootLoader->setHidden(!inLoader);
 }
 
 void UnitPage::showUnknown() {
@@ -169,6 +211,18 @@ void UnitPage::showVersion(const VersionDisplay& shown) {
     lblIDPOTVR->setText(shown.identifier);
     lblFilePOTVR->setText(shown.firmwareFile);
     lblIdetification->setText(shown.identification);
+}
+
+void UnitPage::btnAllChannelQueryEnabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0xFF, false);
+}
+
+void UnitPage::btnAllChannelQueryDisabledClick() {
+    if (const auto address = context_().address) polling_.request(*address, 0x00, false);
+}
+
+void UnitPage::btnSearchSensorsClick() {
+    if (const auto address = context_().address) search_.request(*address);
 }
 
 void UnitPage::showPolling(std::uint8_t mask) {

@@ -2,6 +2,8 @@
 
 #include "workspace_page.h"
 
+#include "configurator/measure/sensor_search.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,7 @@ class QPushButton;
 namespace veldar {
 
 class ChannelPolling;
+class LoaderHandover;
 struct PageSurroundings;
 class UnitStatus;
 struct VersionDisplay;
@@ -32,8 +35,8 @@ public:
         std::function<void()> signaturesAll;
     };
 
-    UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling, Actions actions,
-             QWidget* parent = nullptr);
+    UnitPage(const PageSurroundings& surroundings, UnitStatus& status, ChannelPolling& polling,
+             LoaderHandover& loader, Actions actions, QWidget* parent = nullptr);
 
     // Everything unknown until the unit answers; online the unit is asked for its version.
     void open(const UnitContext& context) override;
@@ -52,8 +55,14 @@ private:
     QWidget* buildPolling();
     QWidget* buildService();
 
-    UnitStatus& status_;
-    std::function<bool()> offline_;
+    void btnGetProgVerTVRClick();
+    void btnResetTVRClick();
+    void btnToLoaderRegClick();
+    void btnExitFromBootLoaderClick();
+    void showLoaderState(bool inLoader);
+    void btnAllChannelQueryEnabledClick();
+    void btnAllChannelQueryDisabledClick();
+    void btnSearchSensorsClick();
 
     QLabel* lblTVRAddress;
     QPushButton* btnChangeAdrBO;
@@ -74,6 +83,14 @@ private:
     QPushButton* btnResetTVR;
     QPushButton* btnToLoaderReg;
     QPushButton* btnExitFromBootLoader;
+
+    const PageSurroundings& surroundings_;
+    UnitStatus& status_;
+    LoaderHandover& loader_;
+    ChannelPolling& polling_;
+    std::function<UnitContext()> context_;
+    std::function<bool()> offline_;
+    SensorSearch search_;
 };
 
 }  // namespace veldar

@@ -178,7 +178,8 @@ void BlockExchange::received(const Answer& answer) {
         return;
     }
     s_.log.log(kLogMessage, filled(block_.receivedLog, answer));
-    QByteArray received = fileBlock(answer.address, channel);
+    QByteArray received =
+        block_.fillsAfterLine ? QByteArray(block_.fileSize, char(0xFF)) : fileBlock(answer.address, channel);
     received.replace(0, std::min(line->size(), received.size()), line->left(block_.fileSize));
     base_ = received;
     codec_.decode(received);

@@ -40,6 +40,9 @@ struct BlockDescriptor {
     // The block a read answer carries (after the channel byte), or nullopt when the program
     // cannot take the answer.
     std::function<std::optional<QByteArray>(const QByteArray& answerData)> takeAnswer;
+    // A block whose length on the line follows its content: the file's block after what a
+    // read brought is 0xFF, as in the unit, instead of what the file held there.
+    bool fillsAfterLine = false;
 
     QString writeQuestion;
     // Asked before the read request; empty: the read asks nothing.

@@ -33,14 +33,19 @@ int ComPort::write(const QByteArray& bytes) {
     return static_cast<int>(result.count);
 }
 
+void ComPort::writeByte(char byte) {
+    if (!open_) return;
+    const auto b = static_cast<std::uint8_t>(byte);
+    device_->write(&b, 1);
+}
+
 bool ComPort::leaveLoaderFirst() {
     const auto answer = dialogs_.message(
         dialogParent_, QStringLiteral("VELDAR"),
         QStringLiteral("Блок TVR находится в режиме загрузчика программ.\nПерейте в рабочий режим?"),
         platform::Icon::Question, platform::Buttons::YesNo);
     if (answer != platform::Answer::Yes) return false;
-    const auto e = static_cast<std::uint8_t>(kLeaveLoader);
-    device_->write(&e, 1);
+    writeByte(kLeaveLoader);
     loader_->leftLoader();
     return true;
 }

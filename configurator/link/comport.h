@@ -46,6 +46,9 @@ public:
     // -1 when no port is open, 0 when the operator keeps the unit in its loader, otherwise
     // the number of bytes the port took.
     int write(const QByteArray& bytes);
+    // One byte outside the framing (the loader's hand-shake), written as it is: no question
+    // about the loader, nothing when no port is open.
+    void writeByte(char byte);
 
     void setLoaderGate(LoaderGate* gate) { loader_ = gate; }
     // Told the outcome of every open (the receive path polls only a port that opened).

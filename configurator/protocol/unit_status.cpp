@@ -52,6 +52,11 @@ void UnitStatus::askVersion(int address) {
     window_.hold();
 }
 
+void UnitStatus::requestVersion(int address) {
+    gasPressurePending_ = false;
+    sender_.sendRequest(static_cast<std::uint8_t>(address), kCMD81);
+}
+
 void UnitStatus::askGasPressureTab(int address) {
     sender_.sendRequest(static_cast<std::uint8_t>(address), kCMD81);
     gasPressurePending_ = true;

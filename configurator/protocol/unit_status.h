@@ -47,6 +47,9 @@ public:
 
     // The unit page opens online: CMD81, watched by `TimerWaitAnsewerCMD81`.
     void askVersion(int address);
+    // `btnGetProgVerTVR`: CMD81 with no timer of its own; the window stays free until the
+    // answer's CMD50 goes out.
+    void requestVersion(int address);
     // "Общие настройки" opens: CMD81 decides the vapour pressure tab.
     void askGasPressureTab(int address);
 

@@ -33,8 +33,8 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
-// A replaced file keeps its permissions; a new one gets what the umask allows.
-mode_t modeFor(const QString& path) {
+mode_t modeFor(const QString& path, Access access) {
+    if (access == Access::OwnerOnly) return 0600;
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
@@ -44,7 +44,7 @@ mode_t modeFor(const QString& path) {
 
 }  // namespace
 
-bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
+bool replaceFile(const QString& path, const QByteArray& data, QString* error, Access access) {
     const QFileInfo info(path);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     const QByteArray tmpl = QFile::encodeName(info.absolutePath() + QLatin1Char('/') +
@@ -56,7 +56,7 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
         setError(error, errnoText(errno));
         return false;
     }
-    ::fchmod(fd, modeFor(info.absoluteFilePath()));
+    ::fchmod(fd, modeFor(info.absoluteFilePath(), access));
     bool ok = writeAll(fd, data.constData(), data.size()) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
@@ -80,9 +80,15 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error) {
     return true;
 }
 
-bool makePath(const QString& dir) {
+bool makePath(const QString& dir, Access access) {
     if (dir.isEmpty()) return false;
-    return QDir().mkpath(dir) && QFileInfo(dir).isDir();
+    if (access == Access::Shared) return QDir().mkpath(dir) && QFileInfo(dir).isDir();
+    const QString absolute = QDir::cleanPath(QDir(dir).absolutePath());
+    if (QFileInfo(absolute).isDir()) return true;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent != absolute && !makePath(parent, access)) return false;
+    return (::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0 || errno == EEXIST) &&
+           QFileInfo(absolute).isDir();
 }
 
 bool fileExists(const QString& path) {

@@ -5,13 +5,19 @@
 
 namespace platform::fs {
 
+// Who may read what is written. Shared: a new file gets what the umask allows and a
+// replaced one keeps its permissions. OwnerOnly: files 0600 and new folders 0700, for files
+// that hold user records.
+enum class Access { Shared, OwnerOnly };
+
 // Replaces `path` with `data` so that the file is either the old one or the new one, never
 // a mix: temporary file beside the target, written, flushed to disk, renamed over it.
 // On failure the old file is untouched and `error` (if given) says why.
-bool replaceFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+bool replaceFile(const QString& path, const QByteArray& data, QString* error = nullptr,
+                 Access access = Access::Shared);
 
 // Creates a folder with every missing parent. True when it exists afterwards.
-bool makePath(const QString& dir);
+bool makePath(const QString& dir, Access access = Access::Shared);
 
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);

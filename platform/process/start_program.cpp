@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,12 +17,13 @@
 namespace platform {
 namespace {
 
-QStringList candidates(const QString& name) {
+QStringList candidates(const QString& name, const QStringList& folders) {
     if (name.contains(QLatin1Char('/'))) return {name};
-    QStringList out{QDir::currentPath() + QLatin1Char('/') + name};
-    const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
-    for (const QString& dir : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        out.append(dir + QLatin1Char('/') + name);
+    QStringList dirs{QDir::currentPath()};
+    dirs += folders;
+    dirs += QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList out;
+    for (const QString& dir : dirs) out.append(dir + QLatin1Char('/') + name);
     return out;
 }
 
@@ -40,22 +42,16 @@ bool readAll(int fd, void* buf, size_t n) {
 }  // namespace
 
 QString errnoName(int error) {
-    switch (error) {
-        case ENOENT: return QStringLiteral("ENOENT");
-        case EMFILE: return QStringLiteral("EMFILE");
-        case EACCES: return QStringLiteral("EACCES");
-        case ENOMEM: return QStringLiteral("ENOMEM");
-        case ENOEXEC: return QStringLiteral("ENOEXEC");
-        default: return {};
-    }
+    if (const char* name = ::strerrorname_np(error)) return QString::fromLatin1(name);
+    return QStringLiteral("errno %1").arg(error);
 }
 
-StartResult startProgram(const QString& name, const QStringList& args) {
+StartResult startProgram(const QString& name, const QStringList& args, const QStringList& folders) {
     StartResult result;
     // The first candidate that exists decides; a file that exists but cannot run is reported
     // as such rather than skipped.
     QString chosen;
-    for (const QString& c : candidates(name)) {
+    for (const QString& c : candidates(name, folders)) {
         if (QFileInfo(c).isFile()) {
             chosen = c;
             break;

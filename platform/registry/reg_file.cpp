@@ -1,5 +1,6 @@
 #include "reg_file.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace platform {
@@ -25,9 +26,18 @@ QString hexList(const QByteArray& bytes) {
     return parts.join(QLatin1Char(','));
 }
 
+// Control characters would break the line, and a lone surrogate has no UTF-8 form; either
+// goes out as UTF-16 bytes so that the text reads back unchanged.
 bool needsHexString(const QString& s) {
-    for (QChar c : s)
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return true;
+    }
     return false;
 }
 
@@ -41,14 +51,14 @@ QByteArray utf16le(const QString& s) {
     return out;
 }
 
+// Only the terminating NUL is dropped: a NUL inside the text is part of it, and cutting
+// there would shorten the value the next time the key is written.
 QString fromUtf16le(const QByteArray& b) {
     QString out;
-    for (qsizetype i = 0; i + 1 < b.size(); i += 2) {
-        const char16_t u = static_cast<char16_t>(static_cast<quint8>(b[i]) |
-                                                 (static_cast<quint8>(b[i + 1]) << 8));
-        if (u == 0) break;
-        out.append(QChar(u));
-    }
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        out.append(QChar(static_cast<char16_t>(static_cast<quint8>(b[i]) |
+                                               (static_cast<quint8>(b[i + 1]) << 8))));
+    if (out.endsWith(QChar(0))) out.chop(1);
     return out;
 }
 
@@ -69,6 +79,13 @@ std::optional<QString> readQuoted(const QString& line, qsizetype& pos) {
         }
     }
     return std::nullopt;
+}
+
+// Where a line's trailing backslash (after any blanks) stands, or -1 when it has none.
+qsizetype continuation(const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].isSpace()) --end;
+    return end > 0 && line[end - 1] == QLatin1Char('\\') ? end - 1 : -1;
 }
 
 std::optional<QByteArray> readHex(QStringView text) {
@@ -210,18 +227,20 @@ std::optional<std::vector<RegValue>> RegFile::parse(const QByteArray& raw, RegPa
     std::vector<RegValue> values;
     bool sawHeader = false;
     bool sawKey = false;
+    // Position of each value in `values` by its case-folded name, so that a later line with
+    // the same name replaces the earlier one without a search through all before it.
+    QHash<QString, std::size_t> byName;
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         const int lineNo = i + 1;
         // Long hex lists continue on the next line after a trailing backslash; a string
         // value always ends with its closing quote, so nothing else ends that way.
-        while (line.trimmed().endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-            line = line.trimmed();
-            line.chop(1);
+        for (qsizetype cut = continuation(line); cut >= 0 && i + 1 < lines.size(); cut = continuation(line)) {
+            line.truncate(cut);
             QString next = lines[++i];
             if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
-            line += next.trimmed();
+            line += QStringView(next).trimmed();
         }
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) continue;
@@ -241,16 +260,16 @@ std::optional<std::vector<RegValue>> RegFile::parse(const QByteArray& raw, RegPa
         QString reason;
         auto v = parseValueLine(trimmed, reason);
         if (!v) return fail(lineNo, reason);
-        bool replaced = false;
-        for (RegValue& existing : values) {
-            if (existing.name.compare(v->name, Qt::CaseInsensitive) == 0) {
-                const QString keep = existing.name;
-                existing = *v;
-                existing.name = keep;
-                replaced = true;
-            }
+        const QString folded = v->name.toCaseFolded();
+        const auto at = byName.constFind(folded);
+        if (at == byName.cend()) {
+            byName.insert(folded, values.size());
+            values.push_back(std::move(*v));
+        } else {
+            RegValue& existing = values[*at];
+            v->name = existing.name;
+            existing = std::move(*v);
         }
-        if (!replaced) values.push_back(*v);
     }
     if (!sawHeader && !text.trimmed().isEmpty())
         return fail(1, QStringLiteral("missing registry file header"));

@@ -36,7 +36,8 @@ QString Registry::defaultRoot() {
 
 std::optional<QString> Registry::keyDir(const QString& keyPath, bool create) const {
     QString dir = root_;
-    if (create && !fs::makePath(dir)) return std::nullopt;
+    // Key folders and files hold user records: only their owner may read them.
+    if (create && !fs::makePath(dir, fs::Access::OwnerOnly)) return std::nullopt;
     if (!fs::dirExists(dir)) return std::nullopt;
     for (const QString& part : components(keyPath)) {
         if (!validComponent(part)) return std::nullopt;
@@ -48,7 +49,8 @@ std::optional<QString> Registry::keyDir(const QString& keyPath, bool create) con
                 break;
             }
         if (found.isEmpty()) {
-            if (!create || !QDir(dir).mkdir(part)) return std::nullopt;
+            if (!create || !fs::makePath(dir + QLatin1Char('/') + part, fs::Access::OwnerOnly))
+                return std::nullopt;
             found = part;
         }
         dir += QLatin1Char('/') + found;
@@ -79,7 +81,8 @@ std::vector<RegValue> Registry::load(const QString& dir) const {
 bool Registry::store(const QString& dir, const QString& keyPath,
                      const std::vector<RegValue>& values) {
     return fs::replaceFile(dir + QLatin1Char('/') + QLatin1String(kValuesFile),
-                           RegFile::write(canonicalKeyPath(keyPath), values));
+                           RegFile::write(canonicalKeyPath(keyPath), values), nullptr,
+                           fs::Access::OwnerOnly);
 }
 
 const RegValue* Registry::find(const std::vector<RegValue>& values, const QString& name) const {

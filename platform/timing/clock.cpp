@@ -9,4 +9,9 @@ SchedulerClock::SchedulerClock(const Scheduler& scheduler, QDateTime start)
 
 QDateTime SchedulerClock::now() const { return start_.addMSecs(scheduler_.now() - startMs_); }
 
+void SchedulerClock::set(const QDateTime& at) {
+    start_ = at;
+    startMs_ = scheduler_.now();
+}
+
 }  // namespace platform

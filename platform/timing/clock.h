@@ -23,6 +23,8 @@ class SchedulerClock : public Clock {
 public:
     SchedulerClock(const Scheduler& scheduler, QDateTime start);
     QDateTime now() const override;
+    // From this moment the clock reads `at`, as when the user sets the PC's clock.
+    void set(const QDateTime& at);
 
 private:
     const Scheduler& scheduler_;

@@ -28,11 +28,13 @@ int expectedTemperature(int row) {
     return -50 + 5 * row;
 }
 
+// Digits with an optional minus; toInt alone would stop at a NUL and take what came before.
 std::optional<int> parseWhole(const QByteArray& token) {
-    bool ok = false;
-    const int v = token.toInt(&ok, 10);
-    if (!ok || token.startsWith('+')) return std::nullopt;
-    return v;
+    const QByteArray digits = token.startsWith('-') ? token.mid(1) : token;
+    if (digits.isEmpty() || digits.size() > 9) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return token.toInt();
 }
 
 // A plain decimal ("596.9") times 10^decimals, exactly; the reason on failure.

@@ -29,6 +29,9 @@ Unit& Line::add(std::unique_ptr<Unit> unit) {
         log(QStringLiteral("unit %1 loader sends %2").arg(u->address()).arg(printable(bytes)));
         if (link_) link_->send(bytes);
     });
+    u->setLoaderLog([this, u](const QString& command) {
+        log(QStringLiteral("unit %1 loader: %2").arg(u->address()).arg(command));
+    });
     units_.push_back(std::move(unit));
     return *u;
 }
@@ -45,6 +48,7 @@ void Line::log(const QString& text) const {
 
 void Line::received(const QByteArray& bytes) {
     for (char c : bytes) {
+        bool programming = false;
         for (auto& u : units_) {
             if (!u->inLoader()) continue;
             const Loader::State before = u->loaderState();
@@ -56,6 +60,13 @@ void Line::received(const QByteArray& bytes) {
                         .arg(u->loaderState() == Loader::State::Off
                                  ? QStringLiteral("back to normal operation")
                                  : QStringLiteral("waiting for the programmer")));
+            programming = programming || before == Loader::State::Engaged ||
+                          u->loaderState() == Loader::State::Engaged;
+        }
+        // While a loader talks with the programmer the line carries its protocol, not frames.
+        if (programming) {
+            reader_ = FrameReader();
+            continue;
         }
         const std::optional<ReceivedLine> line = reader_.feed(c);
         if (!line) continue;

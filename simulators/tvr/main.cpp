@@ -1,5 +1,6 @@
 // tvr-sim: virtual TVR units on a pseudo-terminal.
 #include "installation.h"
+#include "intel_hex.h"
 #include "line.h"
 #include "memory_map.h"
 #include "options.h"
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
         }
         return failWith(error + QStringLiteral("\n") + tvrsim::usageText());
     }
+    if (!options->saveFirmwarePath.isEmpty()) {
+        QString why;
+        if (!platform::fs::replaceFile(options->saveFirmwarePath,
+                                           tvrsim::intelHex(options->firmware().image()), &why))
+            return failWith(QStringLiteral("%1: %2").arg(options->saveFirmwarePath, why));
+        return 0;
+    }
     platform::quitOnTerminationSignals();
 
     platform::QtScheduler scheduler;
@@ -49,10 +57,7 @@ int main(int argc, char** argv) {
     for (int address : options->addresses) {
         tvrsim::Unit& unit =
             line.add(tvrsim::makeUnit(static_cast<std::uint8_t>(address), scheduler, clock));
-        unit.firmware().version = static_cast<std::uint8_t>(options->version);
-        if (!options->firmwareId.isEmpty()) unit.firmware().identifier = options->firmwareId;
-        if (!options->identification.isEmpty())
-            unit.firmware().identification = options->identification;
+        unit.setFirmware(options->firmware());
         if (const auto image = options->images.find(address); image != options->images.end()) {
             QByteArray bytes;
             QString why;
@@ -65,6 +70,9 @@ int main(int argc, char** argv) {
                                     .arg(tvrsim::memory::kSize));
         }
     }
+
+    for (const auto& [channel, status] : options->channelStatuses)
+        line.unit(channel.first)->setChannelStatus(channel.second, status);
 
     QFile log;
     if (!options->logPath.isEmpty()) {

@@ -31,9 +31,13 @@ QString usageText() {
         "  --units A,B,...      unit addresses, 1 to 255 (default 101)\n"
         "  --link PATH          also make a symbolic link to the pty at PATH\n"
         "  --image A=FILE       load unit A's settings memory from a 29824-byte image file\n"
+        "  --channel-status A:K=S  unit A's channel K reports status S with its data: 0 good,\n"
+        "                       1 waiting for its sensor, 2 no signal, 3 good with a sensor error\n"
         "  --version N          firmware version byte of every unit (default 60)\n"
         "  --firmware-id TEXT   firmware identifier, at most 19 characters\n"
         "  --identification T   identification text\n"
+        "  --save-firmware FILE write the firmware image these three options describe as\n"
+        "                       Intel HEX to FILE (for programming a unit) and end\n"
         "  --loss P             probability that an answer is lost\n"
         "  --corrupt P          probability that an answer's check byte is wrong\n"
         "  --noise P            probability of random bytes before an answer\n"
@@ -44,6 +48,14 @@ QString usageText() {
         "  --no-pacing          send at once instead of at the port's baud rate\n"
         "  --log FILE           write every request, answer and loader byte to FILE\n"
         "  --help               show this text\n");
+}
+
+Firmware Options::firmware() const {
+    Firmware f;
+    f.version = static_cast<std::uint8_t>(version);
+    if (!firmwareId.isEmpty()) f.identifier = firmwareId;
+    if (!identification.isEmpty()) f.identification = identification;
+    return f;
 }
 
 std::optional<Options> parseOptions(const QStringList& arguments, QString* error, QString* help) {
@@ -102,6 +114,20 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
             if (!a || eq + 1 >= v->size())
                 return fail(QStringLiteral("--image needs ADDRESS=FILE"));
             o.images[*a] = v->mid(eq + 1);
+        } else if (name == QLatin1String("--channel-status")) {
+            const std::optional<QString> v = value();
+            const QStringList unitAndRest = v ? v->split(QLatin1Char(':')) : QStringList();
+            const QStringList channelAndStatus =
+                unitAndRest.size() == 2 ? unitAndRest[1].split(QLatin1Char('=')) : QStringList();
+            const std::optional<int> a = unitAndRest.size() == 2 ? parseInt(unitAndRest[0], 1, 255) : std::nullopt;
+            const std::optional<int> k =
+                channelAndStatus.size() == 2 ? parseInt(channelAndStatus[0], 1, 8) : std::nullopt;
+            const std::optional<int> status =
+                channelAndStatus.size() == 2 ? parseInt(channelAndStatus[1], 0, 15) : std::nullopt;
+            if (!a || !k || !status)
+                return fail(QStringLiteral("--channel-status needs ADDRESS:CHANNEL=STATUS (channel 1 to 8, "
+                                           "status 0 to 15)"));
+            o.channelStatuses[{*a, *k}] = *status;
         } else if (name == QLatin1String("--version")) {
             const std::optional<QString> v = value();
             const std::optional<int> n = v ? parseInt(*v, 0, 255) : std::nullopt;
@@ -141,17 +167,26 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
             if (!ok || seed > 0xFFFFFFFFull)
                 return fail(QStringLiteral("--seed needs a number from 0 to 4294967295"));
             o.seed = static_cast<std::uint32_t>(seed);
-        } else if (name == QLatin1String("--link") || name == QLatin1String("--log")) {
+        } else if (name == QLatin1String("--link") || name == QLatin1String("--log") ||
+                   name == QLatin1String("--save-firmware")) {
             const std::optional<QString> v = value();
             if (!v || v->isEmpty()) return fail(QStringLiteral("%1 needs a path").arg(name));
-            (name == QLatin1String("--link") ? o.linkPath : o.logPath) = *v;
+            (name == QLatin1String("--link")  ? o.linkPath
+             : name == QLatin1String("--log") ? o.logPath
+                                              : o.saveFirmwarePath) = *v;
         } else {
             return fail(QStringLiteral("unknown argument \"%1\"").arg(arg));
         }
     }
+    const auto known = [&o](int address) {
+        return std::find(o.addresses.begin(), o.addresses.end(), address) != o.addresses.end();
+    };
     for (const auto& [address, file] : o.images) {
-        if (std::find(o.addresses.begin(), o.addresses.end(), address) == o.addresses.end())
-            return fail(QStringLiteral("--image: there is no unit %1 (see --units)").arg(address));
+        if (!known(address)) return fail(QStringLiteral("--image: there is no unit %1 (see --units)").arg(address));
+    }
+    for (const auto& [channel, status] : o.channelStatuses) {
+        if (!known(channel.first))
+            return fail(QStringLiteral("--channel-status: there is no unit %1 (see --units)").arg(channel.first));
     }
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faults.h"
+#include "firmware.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,8 @@ struct Options {
     QString linkPath;
     std::vector<int> addresses{101};
     std::map<int, QString> images;  // address → settings image file
+    // (address, channel 1..8) → the status the channel reports with its data
+    std::map<std::pair<int, int>, int> channelStatuses;
     int version = 60;
     QByteArray firmwareId;   // empty: the default identifier
     QString identification;  // empty: the default text
@@ -25,6 +28,11 @@ struct Options {
     std::uint32_t seed = 1;
     bool pacing = true;
     QString logPath;
+    // Only write the firmware image as Intel HEX to this file.
+    QString saveFirmwarePath;
+
+    // The firmware every unit starts with.
+    Firmware firmware() const;
 };
 
 // Parses the arguments (without the program name). On a fault, nothing is returned and

@@ -41,6 +41,12 @@ Unit::Unit(std::uint8_t address, platform::Scheduler& scheduler, const platform:
           if (rawOut_) rawOut_(bytes);
       }) {
     memory_.resize(kSize, '\xFF');
+    setFirmware(Firmware());
+}
+
+void Unit::restart() {
+    loader_.leave();
+    deafUntilMs_ = scheduler_.now() + kRestartMs;
 }
 
 bool Unit::setMemory(const QByteArray& memory) {
@@ -196,7 +202,7 @@ std::vector<Answer> Unit::dispatch(const Frame& request) {
             return {reply(cmd)};
         case 72:
             if (n != 0) return {};
-            deafUntilMs_ = scheduler_.now() + kRestartMs;
+            restart();
             return {reply(cmd)};
         case 77:
             return setClock(d);
@@ -214,7 +220,7 @@ std::vector<Answer> Unit::dispatch(const Frame& request) {
             return sensorSearch();
         case 81:
             if (n != 0) return {};
-            return {reply(cmd, firmware_.record())};
+            return {reply(cmd, Firmware::recordIn(flash()))};
         case 82:
             // Address 0 is everyone's; a unit does not take it as its own.
             if (n != 1 || byteAt(d, 0) == 0) return {};
@@ -295,8 +301,8 @@ std::vector<Answer> Unit::writeInstrumental(const QByteArray& d) {
     if (d.isEmpty()) return {};
     const int channelIndex = byteAt(d, 0);
     const int rows = d.size() >= 2 ? byteAt(d, 1) : -1;
-    if (!isChannelIndex(channelIndex) || rows < 0 || rows > kInstrumentalMaxRows ||
-        d.size() != 2 + 3 * rows)
+    if (refusesInstrumental_ || !isChannelIndex(channelIndex) || rows < 0 ||
+        rows > kInstrumentalMaxRows || d.size() != 2 + 3 * rows)
         return {reply(62 + 128, d.left(1))};
     writeBlock(instrumentalOffset(channelIndex + 1), d.mid(1), kBlockSize);
     return {reply(62, d.left(1))};

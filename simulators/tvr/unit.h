@@ -60,8 +60,11 @@ public:
     bool inLoader() const { return loader_.state() != Loader::State::Off; }
     Loader::State loaderState() const { return loader_.state(); }
     void loaderByte(char c) { loader_.hostByte(c); }
-    // Where the loader's own bytes go.
+    // Where the loader's own bytes go, and a line for every programmer command it takes.
     void setRawOutput(std::function<void(const QByteArray&)> out) { rawOut_ = std::move(out); }
+    void setLoaderLog(std::function<void(const QString&)> log) { loader_.setLog(std::move(log)); }
+    // The reset (CMD72, or the unit's reset button): a moment deaf, out of the loader.
+    void restart();
 
     std::uint8_t address() const { return address_; }
     const QByteArray& memory() const { return memory_; }
@@ -76,8 +79,13 @@ public:
         return status_.at(static_cast<std::size_t>(channel - 1));
     }
 
-    Firmware& firmware() { return firmware_; }
+    // Puts the firmware's image into the flash, as a programmer would.
+    void setFirmware(const Firmware& firmware) { loader_.setFlash(firmware.image()); }
+    // The controller's flash; its firmware's record answers CMD81.
+    const QByteArray& flash() const { return loader_.flash(); }
     void setRefusesConstants(bool refuses) { refusesConstants_ = refuses; }
+    // Every instrumental error table written is then answered with the refusal 190.
+    void setRefusesInstrumental(bool refuses) { refusesInstrumental_ = refuses; }
     std::vector<SensorRecord>& sensors() { return sensors_; }
 
     QDateTime clockNow() const;
@@ -104,8 +112,8 @@ private:
     QByteArray memory_;
     std::uint8_t pollingMask_ = 0xFF;
     std::array<int, memory::kChannels> status_{};
-    Firmware firmware_;
     bool refusesConstants_ = false;
+    bool refusesInstrumental_ = false;
     std::vector<SensorRecord> sensors_{{1, 2, 0x01}, {2, 2, 0x01}, {3, 2, 0x02}};
     std::int64_t clockOffsetMs_ = 0;
     std::int64_t deafUntilMs_ = 0;

@@ -88,3 +88,24 @@ TEST(Files, HiddenIsANoOpWhereTheFileSystemHasNoSuchAttribute) {
     EXPECT_FALSE(fs::isHidden(path));
     EXPECT_FALSE(fs::setHidden(dir.filePath(QStringLiteral("nothing"))));
 }
+
+TEST(Files, OwnerOnlyFilesAndFoldersCloseToOthersWhateverTheUmask) {
+    QTemporaryDir dir;
+    const mode_t saved = ::umask(0);
+    const QString folder = dir.filePath(QStringLiteral("a/b"));
+    const bool made = fs::makePath(folder, fs::Access::OwnerOnly);
+    const QString path = folder + QStringLiteral("/f");
+    const bool written = fs::replaceFile(path, QByteArray("1"), nullptr, fs::Access::OwnerOnly);
+    const bool shared = fs::replaceFile(dir.filePath(QStringLiteral("s")), QByteArray("1"));
+    ::umask(saved);
+    ASSERT_TRUE(made && written && shared);
+    auto mode = [](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("a"))), 0700u);
+    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("s"))), 0666u);
+}

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,29 @@ TEST_F(StartProgramTest, TheCurrentFolderComesBeforeThePath) {
     QFile f(mark);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("cwd "));
+}
+
+// A folder given by the caller (beside the caller's own executable) is looked at after the
+// current folder and before PATH.
+TEST_F(StartProgramTest, GivenFoldersComeBetweenTheCurrentFolderAndThePath) {
+    QTemporaryDir beside;
+    const QString mark = cwd.filePath(QStringLiteral("started"));
+    writeFile(bin.filePath(QStringLiteral("Burnet")), "#!/bin/sh\necho path > " + mark.toLocal8Bit() + "\n", kExec);
+    writeFile(beside.filePath(QStringLiteral("Burnet")), "#!/bin/sh\necho beside > " + mark.toLocal8Bit() + "\n",
+              kExec);
+    ASSERT_TRUE(platform::startProgram(QStringLiteral("Burnet"), {}, {beside.path()}).started);
+    for (int i = 0; i < 200 && !QFile::exists(mark); ++i) QThread::msleep(10);
+    QThread::msleep(20);
+    QFile f(mark);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("beside\n"));
+}
+
+TEST(ErrnoName, EveryCauseHasAName) {
+    EXPECT_EQ(platform::errnoName(ENOMEM), QStringLiteral("ENOMEM"));
+    EXPECT_EQ(platform::errnoName(EMFILE), QStringLiteral("EMFILE"));
+    EXPECT_EQ(platform::errnoName(E2BIG), QStringLiteral("E2BIG"));
+    EXPECT_EQ(platform::errnoName(100000), QStringLiteral("errno 100000"));
 }
 
 TEST_F(StartProgramTest, FindsTheProgramAlongThePath) {

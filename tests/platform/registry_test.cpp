@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using platform::RegFile;
 using platform::Registry;
 
@@ -72,6 +74,55 @@ TEST_F(RegistryTest, StringsWithQuotesBackslashesAndLineBreaksSurvive) {
         ASSERT_TRUE(reg.writeString(QStringLiteral("K"), QStringLiteral("v"), t));
         EXPECT_EQ(reg.readString(QStringLiteral("K"), QStringLiteral("v")), t);
     }
+}
+
+TEST_F(RegistryTest, StringsWithNulsAndLoneSurrogatesReadBackUnchanged) {
+    const QString texts[] = {
+        QString(QStringLiteral("ab\0cd")),
+        QString(QStringLiteral("\0lead")),
+        QString(QStringLiteral("trail\0")),
+        QString(QStringLiteral("\0\0")),
+        QString(QChar(0xD800)) + QStringLiteral("x"),
+        QStringLiteral("y") + QChar(0xDC00),
+        QStringLiteral("pair \U0001F600"),
+    };
+    for (const QString& t : texts) {
+        ASSERT_TRUE(reg.writeString(QStringLiteral("K"), QStringLiteral("v"), t));
+        EXPECT_EQ(reg.readString(QStringLiteral("K"), QStringLiteral("v")), t) << t.size();
+    }
+}
+
+TEST_F(RegistryTest, SavingOneValueKeepsAHandEditedStringWithANulWhole) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("K")));
+    QFile f(dir.path() + QStringLiteral("/K/values.reg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+            "\"Path\"=hex(1):41,00,00,00,42,00,00,00\n");
+    f.close();
+    const QString expected = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    EXPECT_EQ(reg.readString(QStringLiteral("K"), QStringLiteral("Path")), expected);
+    ASSERT_TRUE(reg.writeString(QStringLiteral("K"), QStringLiteral("Other"), QStringLiteral("1")));
+    EXPECT_EQ(reg.readString(QStringLiteral("K"), QStringLiteral("Path")), expected);
+}
+
+TEST_F(RegistryTest, KeyFilesAndFoldersAreTheOwnersOnly) {
+    const mode_t saved = ::umask(022);
+    const bool written = reg.writeString(QStringLiteral("VELDAR_USERS\\User1"), QStringLiteral("Login"),
+                                         QStringLiteral("a"));
+    ::umask(saved);
+    ASSERT_TRUE(written);
+    auto mode = [&](const QString& relative) {
+        struct stat st {};
+        ::stat(QFile::encodeName(dir.path() + QLatin1Char('/') + relative).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(QStringLiteral("VELDAR_USERS")), 0700u);
+    EXPECT_EQ(mode(QStringLiteral("VELDAR_USERS/User1")), 0700u);
+    EXPECT_EQ(mode(QStringLiteral("VELDAR_USERS/User1/values.reg")), 0600u);
+
+    ::chmod(QFile::encodeName(dir.path() + QStringLiteral("/VELDAR_USERS/User1/values.reg")).constData(), 0644);
+    ASSERT_TRUE(reg.writeString(QStringLiteral("VELDAR_USERS\\User1"), QStringLiteral("Login"), QStringLiteral("b")));
+    EXPECT_EQ(mode(QStringLiteral("VELDAR_USERS/User1/values.reg")), 0600u);
 }
 
 TEST_F(RegistryTest, DeletingASubKeyTakesItsValuesAndSubKeys) {
@@ -149,4 +200,16 @@ TEST(RegFile, RejectsWithALineNumberAndReason) {
         EXPECT_EQ(err.line, c.line) << c.text.toStdString();
         EXPECT_FALSE(err.reason.isEmpty());
     }
+}
+
+TEST(RegFile, ANameGivenTwiceKeepsItsFirstSpellingAndItsLastValue) {
+    const QByteArray text =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        "\"CurrComm\"=\"COM1\"\n\"Baud\"=dword:00002580\n\"CURRCOMM\"=\"COM2\"\n\"currcomm\"=\"COM3\"\n";
+    const auto values = RegFile::parse(text);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 2u);
+    EXPECT_EQ((*values)[0].name, QStringLiteral("CurrComm"));
+    EXPECT_EQ((*values)[0].text, QStringLiteral("COM3"));
+    EXPECT_EQ((*values)[1].dword, 0x2580u);
 }

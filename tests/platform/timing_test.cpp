@@ -167,4 +167,7 @@ TEST(SchedulerClock, FollowsVirtualTime) {
     platform::SchedulerClock clock(s, QDateTime(QDate(2013, 12, 9), QTime(14, 5, 33)));
     s.advance(1500);
     EXPECT_EQ(clock.now(), QDateTime(QDate(2013, 12, 9), QTime(14, 5, 34, 500)));
+    clock.set(QDateTime(QDate(2013, 12, 9), QTime(23, 59, 59)));
+    s.advance(1000);
+    EXPECT_EQ(clock.now(), QDateTime(QDate(2013, 12, 10), QTime(0, 0, 0)));
 }

@@ -254,8 +254,7 @@ TEST(Operations, FailuresAreReportedInTheStatusLineAndByMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Mega16 b(c.config);
-        LosingLine line(b.isp(), c.lostLetter, c.lostAnswer);
-        b.insertLine(&line);
+        LosingLine line(b.wire(), b.isp(), c.lostLetter, c.lostAnswer);
         ASSERT_TRUE(b.started());
         const QByteArray file = hexFile({{0, c.memory}});
         b.writeFile(QStringLiteral("data.hex"), file);

@@ -187,8 +187,7 @@ TEST(ProgramFlash, AHighestAddressOfZeroTransfersNothing) {
 
 TEST(ProgramFlash, AFailedBlockWriteEndsTheTransferInProgrammingMode) {
     Target t("m16", "ATmega16", withBlock(128));
-    LosingLine line(t.isp, 'B', 2);
-    t.programmerWire->attach(&line);
+    LosingLine line(*t.programmerWire, t.isp, 'B', 2);
     const QByteArray code = pattern(0x200, 7);
     t.put(0, code);
     EXPECT_FALSE(t.io.ProgramFlash(t.image, 0x1FF, 128));
@@ -272,8 +271,7 @@ TEST(Verify, ALostBlockReadFailsWithoutComparingAnything) {
     for (char memory : {'F', 'E'}) {
         SCOPED_TRACE(memory);
         Target t("m16", "ATmega16", withBlock(128));
-        LosingLine line(t.isp, 'g', 2);
-        t.programmerWire->attach(&line);
+        LosingLine line(*t.programmerWire, t.isp, 'g', 2);
         t.put(0, pattern(0x200, 5));
         const bool ok = memory == 'F' ? t.io.VerifyFlash(t.image, 0x1FF) : t.io.VerifyEeprom(t.image, 0x1FF);
         EXPECT_FALSE(ok);
@@ -316,8 +314,7 @@ TEST(ReadFlash, OneHundredTwentyEightKilobytesInBlocksGetASecondSegmentRecord) {
 
 TEST(ReadFlash, ALostBlockReadWritesNothing) {
     Target t("m16", "ATmega16", withBlock(128));
-    LosingLine line(t.isp, 'g', 3);
-    t.programmerWire->attach(&line);
+    LosingLine line(*t.programmerWire, t.isp, 'g', 3);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     burnet::HexRecordSink hex(out);

@@ -542,3 +542,78 @@ TEST(CommonSettingsPage, WritingTheCommonSettingsSendsTheirBlockAndSaysSo) {
 namespace pagetest {
 INSTANTIATE_TEST_SUITE_P(CommonSettings, BlockPage, ::testing::Values(commonSettings()), blockPageName);
 }
+
+// On a line that loses and damages answers a table transfer either ends as on a clean line or
+// stops where its answer went missing, with the time-out logged and its bar still up; the
+// file holds what the page saved before sending, or what it held before a read. The unit's
+// table after a stopped write has its first pages new and the rest old, which its signature
+// tells; a write on a clean line then puts all of it right.
+TEST(CommonSettingsPage, OnALossyLineATableTransferEndsRightOrStopsWithTheTimeOutLogged) {
+    const QString kNoAnswer = QStringLiteral("Истек интервал ожидания ответа от TVR");
+    for (const KindCase& c : {kLiquid, kVapour}) {
+        SCOPED_TRACE(c.grid);
+        CommonPage p;
+        p.app.dialogs().setStrict(false);
+        p.app.dialogs().setOnShown([&](const platform::ScriptedDialogs::Shown& box) {
+            if (box.text == kReceived) p.app.answerBox(kKeep, platform::Answer::Yes);
+        });
+        int stopped = 0;
+        auto ended = [&](const QString& success) {
+            const int timeOuts = p.app.logLinesContaining(kNoAnswer);
+            const auto before = p.app.dialogs().shown().size();
+            auto succeeded = [&] {
+                const auto& shown = p.app.dialogs().shown();
+                for (auto i = before; i < shown.size(); ++i)
+                    if (shown[i].text == success) return true;
+                return false;
+            };
+            EXPECT_TRUE(p.app.runUntil([&] { return succeeded() || p.app.logLinesContaining(kNoAnswer) > timeOuts; },
+                                       120000));
+            if (succeeded()) return true;
+            ++stopped;
+            EXPECT_TRUE(p.app.shown(QStringLiteral("ProgreesBarWriteDensityTable")));
+            return false;
+        };
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(seed);
+            p.app.lossyLine(seed);
+            p.showTab(c.kind);
+            gridtest::editCell(&p.grid(c), p.grid(c).firstDataRow() + 2, 4, QStringLiteral("%1,5").arg(seed));
+            const QByteArray block = p.encoded(c.kind);
+            const QByteArray unitBefore = p.unit(c.kind);
+            p.app.click(QString::fromLatin1(c.write));
+            const bool sent = ended(kSent);
+            EXPECT_EQ(p.file(c.kind), block);
+            const QByteArray unitNow = p.unit(c.kind);
+            if (sent) {
+                EXPECT_EQ(unitNow, block);
+            } else {
+                int newPages = 0;
+                while (newPages < 13 && unitNow.mid(128 * newPages, 128) == block.mid(128 * newPages, 128)) ++newPages;
+                EXPECT_EQ(unitNow.mid(128 * newPages), unitBefore.mid(128 * newPages));
+            }
+
+            const QByteArray other = otherTable(c.kind, 5 + static_cast<int>(seed) % 10);
+            p.app.setUnitBlock(densityOffset(c.kind), other);
+            const QByteArray fileBefore = p.app.settingsFileContent(kUnit);
+            p.app.click(QString::fromLatin1(c.read));
+            if (ended(kReceived)) {
+                p.app.advance(pagetest::kExchangeMs);
+                EXPECT_EQ(p.file(c.kind), other);
+            } else {
+                EXPECT_EQ(p.app.settingsFileContent(kUnit), fileBefore);
+            }
+            EXPECT_EQ(p.app.dialogs().unansweredScript(), 0u);
+        }
+        EXPECT_GT(stopped, 0) << "the line lost no answer: the faults are not in force";
+        p.app.cleanLine();
+        p.app.dialogs().setOnShown({});
+        p.app.dialogs().setStrict(true);
+        const QByteArray block = p.encoded(c.kind);
+        p.app.expectBox(kSent);
+        p.pressOn(c.kind, c.write, kSent);
+        EXPECT_EQ(p.unit(c.kind), block);
+        p.app.expectBox(kMatch);
+        p.pressOn(c.kind, c.signature, kMatch);
+    }
+}

@@ -8,6 +8,8 @@ namespace {
 
 const QString kMatch = QStringLiteral("Сигнатура совпадает");
 const QString kMismatch = QStringLiteral("Сигнатура не совпадает");
+// The general answer time-out's line: all a block exchange says of an answer that never came.
+const QString kNoAnswer = QStringLiteral("Истек интервал ожидания ответа от TVR");
 
 // The unit on the line and its page open.
 struct OnThePage {
@@ -18,6 +20,7 @@ struct OnThePage {
     void open() {
         for (const QString& box : c.openBoxes) app.expectBox(box);
         app.open(c.node);
+        if (c.showBlock) c.showBlock(app);
     }
     QByteArray file() const { return app.fileBlock(c.fileOffset, c.fileSize); }
     // The unit's block, as long as the part of the file's block it holds.
@@ -114,6 +117,73 @@ TEST_P(BlockPage, AfterAWholeUnitReadThePageMatchesTheUnit) {
     // 233 image pages, each after the sender's pause.
     ASSERT_TRUE(p.app.runUntil([&] { return p.app.windowReleased(); }, 300000));
     p.open();
+    p.signature(kMatch);
+}
+
+// Each exchange on a line that loses and damages answers either ends as on a clean line or is
+// reported unanswered; then the file holds what the page saved (a write) or what it held (a
+// read), and the unit its old block or the new one, never anything else.
+TEST_P(BlockPage, OnALossyLineEachExchangeEndsRightOrIsReportedUnanswered) {
+    const BlockPageCase& c = GetParam();
+    OnThePage p(c);
+    p.app.dialogs().setStrict(false);
+    p.app.dialogs().setOnShown([&](const platform::ScriptedDialogs::Shown& box) {
+        if (box.text == c.receivedMessage) p.app.answerBox(c.keepQuestion, platform::Answer::Yes);
+    });
+    const QByteArray defaults = veldar::builtInDefaultSettings().mid(c.fileOffset, c.fileSize);
+    int unanswered = 0;
+    int done = 0;
+    auto finished = [&](const QString& message, int timeOutsBefore) {
+        const auto shownBefore = p.app.dialogs().shown().size();
+        EXPECT_TRUE(p.app.runUntil([&] {
+            const auto& shown = p.app.dialogs().shown();
+            for (auto i = shownBefore; i < shown.size(); ++i)
+                if (shown[i].text == message) return true;
+            return p.app.logLinesContaining(kNoAnswer) > timeOutsBefore;
+        }, 120000));
+        const bool ok = p.app.logLinesContaining(kNoAnswer) == timeOutsBefore;
+        (ok ? done : unanswered) += 1;
+        return ok;
+    };
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        p.app.lossyLine(seed);
+        // A read of a block unlike the file's ...
+        const QByteArray unitBefore = seed % 2 ? c.otherBlock : c.onLine(defaults);
+        p.app.setUnitBlock(c.fileOffset, unitBefore);
+        const QByteArray fileBefore = p.file();
+        if (!c.readQuestion.isEmpty()) p.app.answerBox(c.readQuestion, platform::Answer::Yes);
+        int timeOuts = p.app.logLinesContaining(kNoAnswer);
+        p.app.click(c.readButton);
+        if (finished(c.keepQuestion, timeOuts)) {
+            const QByteArray line = c.onLine(p.file());
+            EXPECT_EQ(line, unitBefore.left(line.size()));
+            EXPECT_EQ(p.file().mid(line.size()), fileBefore.mid(line.size()));
+        } else {
+            EXPECT_EQ(p.file(), fileBefore);
+        }
+        // ... then a write of the page after an edit.
+        c.editField(p.app);
+        const QByteArray unitNow = p.unit(p.file());
+        p.app.answerBox(c.writeQuestion, platform::Answer::Yes);
+        timeOuts = p.app.logLinesContaining(kNoAnswer);
+        p.app.click(c.writeButton);
+        const bool written = finished(c.writtenMessage, timeOuts);
+        const QByteArray saved = p.file();
+        const QByteArray unitAfter = p.unit(saved);
+        if (written)
+            EXPECT_EQ(unitAfter, c.onLine(saved));
+        else
+            EXPECT_TRUE(unitAfter == c.onLine(saved) || unitAfter == unitNow);
+        EXPECT_EQ(p.app.dialogs().unansweredScript(), 0u);
+    }
+    EXPECT_GT(done, 0);
+    EXPECT_GT(unanswered, 0) << "the line lost no answer: the faults are not in force";
+    p.app.cleanLine();
+    p.app.dialogs().setOnShown({});
+    p.app.dialogs().setStrict(true);
+    c.editField(p.app);
+    p.write();
     p.signature(kMatch);
 }
 

@@ -23,6 +23,8 @@ struct BlockPageCase {
     // The page's node below the unit's node, and the OK boxes opening it shows.
     QStringList node;
     QStringList openBoxes;
+    // Brings the block's part of the page to the front once it is open (unset: it is there).
+    std::function<void(PageApp&)> showBlock;
 
     QString writeButton;
     QString readButton;

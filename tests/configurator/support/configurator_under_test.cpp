@@ -99,6 +99,10 @@ void ConfiguratorUnderTest::start() {
             ended_ = true;
             veldar::leaveEventLoop();
         },
+        [this](const QString& name) {
+            startedPrograms_ << name;
+            return starter_(name);
+        },
     };
     program_ = std::make_unique<veldar::Program>(services);
     program_->mainForm().show();

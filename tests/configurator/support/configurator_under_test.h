@@ -8,6 +8,7 @@
 #include "configurator/app/program.h"
 #include "configurator/app/users.h"
 
+#include "platform/process/start_program.h"
 #include "platform/registry/registry.h"
 #include "platform/serial/in_process_wire.h"
 #include "platform/serial/port_map.h"
@@ -69,6 +70,8 @@ public:
     platform::VirtualScheduler& scheduler() { return scheduler_; }
     // The program's clock, for simulated units that keep time with it.
     const platform::Clock& clock() const { return clock_; }
+    // The PC's clock reads `at` from now on (for the program and the units alike).
+    void setClock(const QDateTime& at) { clock_.set(at); }
     platform::ScriptedDialogs& dialogs() { return dialogs_; }
     // A private folder for the test's files.
     QString folder() const { return dir_.path(); }
@@ -142,6 +145,13 @@ public:
 
     // Whether the program asked to end.
     bool ended() const { return ended_; }
+    // Programs the program started by name, in order. No process is made: each start is
+    // answered by `starter` (started, unless set otherwise), which may look at the program
+    // as it was at that moment.
+    const QStringList& startedPrograms() const { return startedPrograms_; }
+    void setStarter(std::function<platform::StartResult(const QString& name)> starter) {
+        starter_ = std::move(starter);
+    }
 
 private:
     static bool reachable(QAction* action);
@@ -163,6 +173,10 @@ private:
     platform::Locale locale_ = platform::Locale::russian();
     veldar::EventLog log_;
     bool ended_ = false;
+    QStringList startedPrograms_;
+    std::function<platform::StartResult(const QString&)> starter_ = [](const QString&) {
+        return platform::StartResult{true, 0, {}};
+    };
     std::unique_ptr<veldar::Program> program_;
 };
 

@@ -31,11 +31,6 @@ Editor* openEditor(QAbstractItemView* grid, int row, int column) {
     return found;
 }
 
-class SpinOption : public QAbstractSpinBox {
-public:
-    using QAbstractSpinBox::initStyleOption;
-};
-
 }  // namespace
 
 QString cellText(QAbstractItemView* grid, int row, int column) {
@@ -76,8 +71,13 @@ void dragRow(QTableView* grid, int from, int to) {
 }
 
 void clickSpinArrow(QAbstractSpinBox* box, int steps) {
+    // The option the box paints itself with, built from what it shows.
     QStyleOptionSpinBox option;
-    static_cast<SpinOption*>(box)->initStyleOption(&option);
+    option.initFrom(box);
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                         QStyle::SC_SpinBoxDown;
     const QStyle::SubControl arrow = steps > 0 ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
     const QPoint at = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box).center();
     for (int i = 0; i < std::abs(steps); ++i) QTest::mouseClick(box, Qt::LeftButton, {}, at);

@@ -1,7 +1,5 @@
 #include "page_app.h"
 
-#include "support/widgets.h"
-
 #include "configurator/app/mainform.h"
 #include "configurator/app/navigation.h"
 #include "configurator/link/frame.h"
@@ -20,15 +18,6 @@ void PageApp::open(const QStringList& belowUnit) {
 void PageApp::press(const QString& name) {
     click(name);
     advance(kExchangeMs);
-}
-
-bool PageApp::runUntil(const std::function<bool()>& done, std::int64_t maxMs) {
-    return scheduler().advanceUntil(
-        [&] {
-            testsupport::processEvents();
-            return done();
-        },
-        maxMs, 10);
 }
 
 QByteArray PageApp::fileBlock(int offset, int size) const { return settingsFileContent(kUnit).mid(offset, size); }

@@ -8,8 +8,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 namespace pagetest {
@@ -30,9 +28,6 @@ public:
     void open(const QStringList& belowUnit);
     // Clicks the control and lets its exchange end.
     void press(const QString& name);
-    // Lets virtual time run until `done` holds, in steps of 10 ms; false when it did not
-    // within maxMs.
-    bool runUntil(const std::function<bool()>& done, std::int64_t maxMs = 60000);
 
     QByteArray fileBlock(int offset, int size) const;
     QByteArray unitBlock(int offset, int size);

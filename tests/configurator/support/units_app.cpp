@@ -7,6 +7,8 @@
 #include "configurator/image/readwritesettingsfile.h"
 #include "configurator/link/frame.h"
 
+#include "simulators/tvr/line.h"
+
 #include "support/widgets.h"
 
 #include "platform/fs/files.h"
@@ -87,6 +89,25 @@ void UnitsApp::startWithUnits(const std::vector<int>& addresses) {
     units(addresses);
     startConnected();
 }
+
+bool UnitsApp::runUntil(const std::function<bool()>& done, std::int64_t maxMs) {
+    return scheduler().advanceUntil(
+        [&] {
+            testsupport::processEvents();
+            return done();
+        },
+        maxMs, 10);
+}
+
+void UnitsApp::lossyLine(std::uint32_t seed) {
+    tvrsim::FaultSettings faults;
+    faults.loss = 0.05;
+    faults.corrupt = 0.01;
+    units({}).setFaults(faults);
+    units({}).reseed(seed);
+}
+
+void UnitsApp::cleanLine() { units({}).setFaults(tvrsim::FaultSettings{}); }
 
 tvrsim::Unit& UnitsApp::unit(int address) {
     tvrsim::Unit* u = units({}).unit(address);

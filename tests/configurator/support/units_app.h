@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -38,6 +39,13 @@ public:
     // Units of tvr-sim on COM1, which the program opens after the login.
     void startWithUnits(const std::vector<int>& addresses);
     tvrsim::Unit& unit(int address);
+    // Lets virtual time run until `done` holds, in steps of 10 ms; false when it did not
+    // within maxMs.
+    bool runUntil(const std::function<bool()>& done, std::int64_t maxMs = 60000);
+    // From now on 5 % of the answers are lost and 1 % arrive with a wrong check byte, drawn
+    // from this seed so that a run repeats exactly; cleanLine() ends it.
+    void lossyLine(std::uint32_t seed);
+    void cleanLine();
     // How often this request went out on the line so far.
     int sent(int address, int command, const QByteArray& data = {});
 

@@ -184,13 +184,17 @@ TEST(ProjectTree, TheClockRunsOnlyOnTheCalendarPageAndEveryPageStopsChannelPolli
         {unit, QStringLiteral("Календарь")},
         {},
     };
-    // The box can be checked only while its page is shown.
+    // The box can be checked only while its page is shown; checking it asks for the channel's
+    // data, which cannot go out without a port.
     for (const QStringList& path : paths) {
         app.choose(path);
         const bool calendar = path.size() == 2 && path[1] == QStringLiteral("Календарь");
         EXPECT_EQ(calendarPage.dateTimeTimer().enabled(), calendar) << path.join(QLatin1Char('/')).toStdString();
         EXPECT_FALSE(polling->isChecked()) << path.join(QLatin1Char('/')).toStdString();
-        if (app.shownPage() == QStringLiteral("PanelSensorSettings")) polling->setChecked(true);
+        if (app.shownPage() == QStringLiteral("PanelSensorSettings")) {
+            app.expectBox(QStringLiteral("Отправка данных не возможна. Не выбран COM порт!"));
+            polling->setChecked(true);
+        }
     }
     EXPECT_EQ(calendarPage.dateTimeTimer().interval(), 1000);
 }

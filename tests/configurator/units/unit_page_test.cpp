@@ -136,7 +136,9 @@ TEST(UnitPage, TheVapourPressureTabIsOfferedForFirmwareVersionSixtyOnly) {
         UnitsApp app;
         app.putSettingsFile(101);
         app.startWithUnits({101});
-        app.unit(101).firmware().version = static_cast<std::uint8_t>(version);
+        tvrsim::Firmware firmware;
+        firmware.version = static_cast<std::uint8_t>(version);
+        app.unit(101).setFirmware(firmware);
         app.choose({kUnit101, QStringLiteral("Общие настройки")});
         EXPECT_TRUE(app.windowReleased()) << "nothing but the general timer watches this request";
         EXPECT_TRUE(app.main().unitStatus().gasPressureDecisionPending());

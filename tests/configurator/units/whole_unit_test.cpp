@@ -286,3 +286,57 @@ TEST(WholeUnit, AnUnansweredSignatureIsGivenUpAfterTenSecondsWithoutAResend) {
     EXPECT_TRUE(u.app.windowReleased());
     EXPECT_EQ(u.app.sent(121, 88), 1);
 }
+
+// On a line that loses and damages answers a whole-unit read ends with the unit's whole
+// memory in the file or with the line failure and the file as it was; a write ends with the
+// file's image in the unit or with the line failure and the file untouched.
+TEST(WholeUnit, OnALossyLineAReadOrAWriteEndsWholeOrSaysTheLineFailed) {
+    const QString kRead = QStringLiteral("Настройки считаны и сохранены в файл.");
+    const QString kWritten = QStringLiteral("Все настройки записаны в TVR.");
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        UnitOnLine u;
+        u.app.dialogs().setStrict(false);
+        const QByteArray memory = noise(seed);
+        ASSERT_TRUE(u.app.unit(121).setMemory(memory));
+        const QByteArray fileBefore = u.app.settingsFileContent(121);
+        u.app.lossyLine(seed);
+        auto ended = [&](const QString& success) {
+            EXPECT_TRUE(u.app.runUntil(
+                [&] { return u.app.dialogs().wasShown(success) || u.app.dialogs().wasShown(kLineFailure); },
+                3 * kWholeImageMs));
+            EXPECT_NE(u.app.dialogs().wasShown(success), u.app.dialogs().wasShown(kLineFailure));
+            u.app.advance(1000);
+            const bool ok = u.app.dialogs().wasShown(success);
+            u.app.dialogs().clear();
+            return ok;
+        };
+
+        u.app.answerBox(kReadQuestion, platform::Answer::Yes);
+        u.app.click(QStringLiteral("btnReadAllSettingsTVR"));
+        EXPECT_EQ(u.app.settingsFileContent(121), ended(kRead) ? memory : fileBefore);
+        EXPECT_TRUE(u.app.windowReleased());
+
+        const QByteArray image = noise(seed + 100);
+        u.app.putSettingsFile(121, image);
+        const QByteArray unitBefore = u.app.unit(121).memory();
+        u.app.answerBox(kWriteQuestion, platform::Answer::Yes);
+        u.app.answerBox(kWriteWarning, platform::Answer::Yes);
+        u.app.click(QStringLiteral("btnWriteAllSettingsTVR"));
+        if (ended(kWritten)) {
+            EXPECT_EQ(u.app.unit(121).memory(), image);
+        } else {
+            // The pages before the one that failed are in the unit, the rest as it was.
+            const QByteArray now = u.app.unit(121).memory();
+            for (int page = 0; page < veldar::image::kPages; ++page) {
+                const QByteArray p = now.mid(page * 128, 128);
+                EXPECT_TRUE(p == image.mid(page * 128, 128) || p == unitBefore.mid(page * 128, 128)) << page;
+            }
+        }
+        EXPECT_EQ(u.app.settingsFileContent(121), image);
+        EXPECT_TRUE(u.app.windowReleased());
+        EXPECT_EQ(u.app.dialogs().unansweredScript(), 0u);
+        EXPECT_GT(u.app.logLinesContaining(QStringLiteral("Сообщение отправлено повторно.")), 0)
+            << "the line lost no answer: the faults are not in force";
+    }
+}

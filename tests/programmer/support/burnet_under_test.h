@@ -54,9 +54,6 @@ public:
     const burnet::Services& services() const { return services_; }
     // No programmer on any port.
     void unplug() { wire_.attach(nullptr); }
-    // Puts a device of the program's own between the wire and isp-sim (a line that loses
-    // answers); the device attaches isp-sim itself.
-    void insertLine(platform::SimulatedDevice* line) { wire_.attach(line); }
     void setSetting(const QString& name, quint32 value);
     void saveValue(const QString& section, const QString& name, const QString& value);
     QString savedValue(const QString& section, const QString& name) const;

@@ -51,10 +51,18 @@ inline ProgrammerConfig parallelProgrammer() {
     return c;
 }
 
-// isp-sim on a line that loses the answer to the n-th command with a given letter.
+// isp-sim on a line that loses the answer to the n-th command with a given letter. The line
+// sits between the wire and isp-sim while it exists, and puts isp-sim back when it goes, so
+// that the wire never calls a line that is gone.
 class LosingLine : public platform::SimulatedDevice, public platform::HostLink {
 public:
-    LosingLine(ispsim::Programmer& isp, char letter, int nth) : isp_(isp), letter_(letter), nth_(nth) {}
+    LosingLine(platform::InProcessWire& wire, ispsim::Programmer& isp, char letter, int nth)
+        : wire_(wire), isp_(isp), letter_(letter), nth_(nth) {
+        wire_.attach(this);
+    }
+    ~LosingLine() override { wire_.attach(&isp_); }
+    LosingLine(const LosingLine&) = delete;
+    LosingLine& operator=(const LosingLine&) = delete;
 
     void attach(platform::HostLink* link) override {
         link_ = link;
@@ -71,6 +79,7 @@ public:
     int hostBaud() const override { return link_->hostBaud(); }
 
 private:
+    platform::InProcessWire& wire_;
     ispsim::Programmer& isp_;
     platform::HostLink* link_ = nullptr;
     char letter_;

@@ -94,6 +94,48 @@ TEST(Loader, ELeavesBeforeTheHandShakeToo) {
     EXPECT_EQ(host.ask(request(101, 50)).address, 101);
 }
 
+// After the hand-shake the loader is the controller's boot loader: a programmer erases and
+// writes the flash, and once "E" has sent the unit back to work it reports the new firmware.
+TEST(Loader, AProgrammerWritesNewFirmwareThatTheUnitThenReports) {
+    Host host({101});
+    const QByteArray before = host.ask(request(101, 81)).data;
+    host.ask(request(101, 71));
+    host.listen(600);
+    host.sendRaw(QByteArray(1, Loader::kAccept));
+    host.sendRaw("S");
+    EXPECT_EQ(host.listen(100), QByteArray("KESBOOT"));
+
+    Firmware next;
+    next.version = 61;
+    next.identifier = "TVR-K08-V61-LPG-R02";
+    ASSERT_NE(next.record(), before);
+    const QByteArray image = next.image().leftJustified(1024, '\xFF');
+    host.sendRaw("e");
+    host.sendRaw(bytes({'A', 0, 0}));
+    for (int at = 0; at < image.size(); at += 256) host.sendRaw(bytes({'B', 1, 0, 'F'}) + image.mid(at, 256));
+    EXPECT_EQ(host.listen(2000), QByteArray(2 + image.size() / 256, '\r'));
+    EXPECT_EQ(host.site.unit(101).flash().left(image.size()), image);
+    EXPECT_FALSE(host.exchange(request(101, 81), 400)) << "still in the loader";
+
+    host.sendRaw("E");
+    EXPECT_EQ(host.listen(100), QByteArray("\r"));
+    EXPECT_FALSE(host.site.unit(101).inLoader());
+    EXPECT_EQ(host.ask(request(101, 81)).data, next.record());
+}
+
+TEST(Loader, AResetLeavesItAndTheFirmwareStays) {
+    Host host({101});
+    const QByteArray before = host.ask(request(101, 81)).data;
+    host.ask(request(101, 71));
+    host.listen(600);
+    host.sendRaw(QByteArray(1, Loader::kAccept));
+    host.listen(10);
+    host.site.unit(101).restart();
+    EXPECT_FALSE(host.site.unit(101).inLoader());
+    host.listen(Unit::kRestartMs);
+    EXPECT_EQ(host.ask(request(101, 81)).data, before);
+}
+
 TEST(Faults, DropNextAnswersLosesExactlyThatMany) {
     Host host({101});
     host.site.dropNextAnswers(2);

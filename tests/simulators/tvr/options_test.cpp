@@ -30,7 +30,8 @@ TEST(Options, TakesEveryOption) {
         parseOptions(args("--link /tmp/tty --units 101,121,130 --image 121=/tmp/a.bin --version 59 "
                           "--loss 0.1 --corrupt=0.05 --noise 0.2 --zeros 0.01 --turnaround 12 "
                           "--jitter 3 --seed 4294967295 --no-pacing --log /tmp/l.txt "
-                          "--firmware-id TVR-TEST --identification Unit"),
+                          "--firmware-id TVR-TEST --identification Unit --save-firmware /tmp/f.hex "
+                          "--channel-status 121:3=2 --channel-status=130:8=15"),
                      &error);
     ASSERT_TRUE(o) << error.toStdString();
     EXPECT_EQ(o->linkPath, QStringLiteral("/tmp/tty"));
@@ -48,6 +49,10 @@ TEST(Options, TakesEveryOption) {
     EXPECT_EQ(o->logPath, QStringLiteral("/tmp/l.txt"));
     EXPECT_EQ(o->firmwareId, QByteArray("TVR-TEST"));
     EXPECT_EQ(o->identification, QStringLiteral("Unit"));
+    EXPECT_EQ(o->saveFirmwarePath, QStringLiteral("/tmp/f.hex"));
+    EXPECT_EQ(o->firmware().version, 59);
+    EXPECT_EQ(o->firmware().identifier, QByteArray("TVR-TEST"));
+    EXPECT_EQ(o->channelStatuses, (std::map<std::pair<int, int>, int>{{{121, 3}, 2}, {{130, 8}, 15}}));
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -64,6 +69,10 @@ TEST(Options, RefusesWhatItCannotUse) {
         {"--image /tmp/a.bin", "ADDRESS=FILE"},
         {"--image 101=", "ADDRESS=FILE"},
         {"--version 256", "--version needs"},
+        {"--channel-status 101:9=2", "ADDRESS:CHANNEL=STATUS"},
+        {"--channel-status 101:1=16", "ADDRESS:CHANNEL=STATUS"},
+        {"--channel-status 101=2", "ADDRESS:CHANNEL=STATUS"},
+        {"--channel-status 121:1=2", "no unit 121"},
         {"--loss 1.5", "--loss needs a probability"},
         {"--noise -0.1", "--noise needs a probability"},
         {"--corrupt x", "--corrupt needs a probability"},
@@ -71,6 +80,7 @@ TEST(Options, RefusesWhatItCannotUse) {
         {"--seed 4294967296", "--seed needs"},
         {"--firmware-id ABCDEFGHIJKLMNOPQRST", "1 to 19 characters"},
         {"--link", "--link needs a path"},
+        {"--save-firmware", "--save-firmware needs a path"},
         {"--baud 9600", "unknown argument \"--baud\""},
     };
     for (const auto& c : cases) {

@@ -225,6 +225,10 @@ TEST_F(UnitCommands, RefusesInstrumentalTablesItCannotTakeWith190) {
     EXPECT_EQ(unit.memory(), before);
     QByteArray rows42;
     for (int i = 0; i < 42; ++i) rows42 += bytes({i, 0, i});
+    unit.setRefusesInstrumental(true);
+    EXPECT_EQ(host.ask(request(101, 62, bytes({2, 42}) + rows42)).command, 190);
+    EXPECT_EQ(unit.memory(), before);
+    unit.setRefusesInstrumental(false);
     EXPECT_EQ(host.ask(request(101, 62, bytes({2, 42}) + rows42)).command, 62);
 }
 
@@ -268,17 +272,20 @@ TEST_F(UnitCommands, MalformedRequestsGetNoAnswer) {
 }
 
 TEST_F(UnitCommands, TheVersionRecordCarriesDateVersionIdentifierAndText) {
-    unit.firmware().date = {5, 3, 12};
-    unit.firmware().identifier = "ABC-DEF-GHI-JKL-MNO";
-    unit.firmware().identification = QStringLiteral("Тест");
+    Firmware firmware;
+    firmware.date = {5, 3, 12};
+    firmware.identifier = "ABC-DEF-GHI-JKL-MNO";
+    firmware.identification = QStringLiteral("Тест");
+    unit.setFirmware(firmware);
     const QByteArray d = host.ask(request(101, 81)).data;
     EXPECT_EQ(d.left(4), bytes({5, 3, 12, 60}));
     EXPECT_EQ(d.mid(4, 19), QByteArray("ABC-DEF-GHI-JKL-MNO"));
     EXPECT_EQ(byteAt(d, 27), 4);
     EXPECT_EQ(d.mid(28), bytes({0xD2, 0xE5, 0xF1, 0xF2}));  // Windows-1251
 
-    unit.firmware().identifier = "SHORT";
-    unit.firmware().version = 59;
+    firmware.identifier = "SHORT";
+    firmware.version = 59;
+    unit.setFirmware(firmware);
     const QByteArray e = host.ask(request(101, 81)).data;
     EXPECT_EQ(byteAt(e, 3), 59);
     EXPECT_EQ(e.mid(4, 19), QByteArray("SHORT") + QByteArray(14, '\0'));
