@@ -6,8 +6,6 @@
 
 namespace veldar::cli {
 
-// The instrumental error tables print raw until their codec exists; it then gets its printer
-// file and replaces its line here.
 const std::vector<BlockPrinter>& blockPrinters() {
     static const std::vector<BlockPrinter> printers = {
         calibrationTablePrinter(),
@@ -17,8 +15,7 @@ const std::vector<BlockPrinter>& blockPrinters() {
         densityTablePrinter(TableKind::LiquidDensity),
         densityTablePrinter(TableKind::VapourDensity),
         extendedCalibrationTablePrinter(),
-        rawPrinter(QStringLiteral("instrumental error table"), image::kChannels,
-                   image::instrumentalOffset, image::kBlockSize),
+        instrumentalErrorTablePrinter(),
         densityTablePrinter(TableKind::GasPressure),
     };
     return printers;
@@ -35,7 +32,6 @@ QList<PrintedBlock> printImage(const QByteArray& image) {
                                       : printer.name + QStringLiteral(", channel %1").arg(channel);
             block.offset = printer.offset(channel);
             block.bytes = image.mid(block.offset, printer.size);
-            block.raw = printer.raw;
             block.columns = printer.columns ? printer.columns(block.bytes) : QStringList();
             block.fields = printer.fields(block.bytes);
             blocks.append(block);

@@ -44,7 +44,6 @@ BlockPrinter calibrationTablePrinter() {
             image::kChannels,
             image::calibrationOffset,
             image::kTableBlockSize,
-            false,
             [](const QByteArray& block) {
                 return QStringList{levelHeader(), volumeHeader(tensOfLitres(block))};
             },
@@ -60,7 +59,6 @@ BlockPrinter extendedCalibrationTablePrinter() {
             image::kChannels,
             image::extendedOffset,
             image::kTableBlockSize,
-            false,
             [](const QByteArray&) {
                 return QStringList{levelHeader(), extendedValueHeader()};
             },

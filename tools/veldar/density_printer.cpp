@@ -28,7 +28,6 @@ BlockPrinter densityTablePrinter(TableKind kind) {
             0,
             [kind](int) { return densityOffset(kind); },
             image::kDensityBlockSize,
-            false,
             [](const QByteArray&) {
                 QStringList columns;
                 for (const QString& title : kDensityColumnTitles) columns << title;

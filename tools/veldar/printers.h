@@ -13,8 +13,6 @@ BlockPrinter sensorConstantsPrinter();
 BlockPrinter densityTablePrinter(TableKind kind);
 BlockPrinter calibrationTablePrinter();
 BlockPrinter extendedCalibrationTablePrinter();
-// A block no codec reads yet, as hex rows of 16 bytes named by their offset in the block.
-BlockPrinter rawPrinter(const QString& name, int channels, std::function<int(int channel)> offset,
-                        int size);
+BlockPrinter instrumentalErrorTablePrinter();
 
 }  // namespace veldar::cli

@@ -12,7 +12,6 @@ BlockPrinter relayOutputsPrinter() {
         0,
         [](int) { return image::kRelayOffset; },
         image::kBlockSize,
-        false,
         [](const QByteArray&) {
             return QStringList{QStringLiteral("Назанчение"), QStringLiteral("Активное состояние")};
         },

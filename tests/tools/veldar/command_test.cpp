@@ -63,16 +63,15 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     ASSERT_EQ(blocks.size(), 37);
     const QJsonObject relay = blocks.at(8).toObject();
     EXPECT_EQ(relay.value(QStringLiteral("name")).toString(), QStringLiteral("relay outputs"));
-    EXPECT_TRUE(relay.value(QStringLiteral("decoded")).toBool());
     const QJsonObject first = relay.value(QStringLiteral("fields")).toArray().at(0).toObject();
     EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("РЕЛЕ 1"));
     EXPECT_EQ(first.value(QStringLiteral("values")).toArray().at(1).toString(),
               QStringLiteral("Лог 1"));
-    EXPECT_TRUE(blocks.at(0).toObject().value(QStringLiteral("decoded")).toBool());
     const QJsonObject instrumental = blocks.at(28).toObject();
     EXPECT_EQ(instrumental.value(QStringLiteral("name")).toString(),
               QStringLiteral("instrumental error table, channel 1"));
-    EXPECT_FALSE(instrumental.value(QStringLiteral("decoded")).toBool());
+    EXPECT_EQ(instrumental.value(QStringLiteral("columns")).toArray().at(1).toString(),
+              QStringLiteral("Погрешность, пФ"));
 }
 
 TEST_F(Veldar, DiffPrintsTheChangedFieldsAndSaysByItsStatusWhetherAnyDiffer) {

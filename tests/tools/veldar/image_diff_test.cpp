@@ -61,6 +61,10 @@ TEST(ImageDiff, EachChangeIsNamedByBlockFieldAndColumnWithItsOldAndNewValue) {
          [](QByteArray& image) { image[image::extendedOffset(7) + 7] = 12; },
          {QStringLiteral(
              "extended calibration table, channel 7: row 2: Корр. уровень, л: 10 -> 12")}},
+        {"an instrumental error below what the page shows (row 1 of channel 3: 1.5 -> 1.51)",
+         [](QByteArray& image) { image[image::instrumentalOffset(3) + 3] = '\x97'; },
+         {QStringLiteral(
+             "instrumental error table, channel 3: row 1: Погрешность, пФ: 1.5 -> 1.51")}},
         {"a density cell",
          [](QByteArray& image) { image[image::kLiquidDensityOffset + 64 + 3] += 1; },
          {QStringLiteral("liquid density table: row 1: Пропан: ")}},
