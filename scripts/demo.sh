@@ -4,16 +4,16 @@
 # configveldar (the default): builds ConfigVELDAR and starts it the way a first-time user
 # meets it: a private registry and data folder under build/demo, with one administrator
 # account (login "admin", password "veldar"), and a virtual line with the TVR units 101, 121
-# and 130 (tvr-sim) on COM1. Burnet is ready for the loader hand-over: ConfigVELDAR finds it
-# by name, its unit's boot loader and new firmware (version 61) are chosen; once ConfigVELDAR
-# has ended the line stays up and the script offers to send "E" or start ConfigVELDAR again.
+# and 130 (tvr-sim) on COM1.
 #
 # burnet: builds Burnet and starts it with a virtual programmer (isp-sim, an ATmega16 behind
 # it) on COM1, a private registry under build/demo and a small firmware file chosen already.
 #
-# With a display the program simply runs. Without one ($DISPLAY empty) it runs under Xvfb:
-# the script waits for the program's window, saves a screenshot of it to
-# build/demo/configveldar.png or build/demo/burnet.png (or $DEMO_SCREENSHOT) and ends.
+# With a display the program simply runs. Without one ($DISPLAY empty) it runs on a private
+# Xvfb: the script waits for the program's window, saves a screenshot of it to
+# build/demo/configveldar.png or build/demo/burnet.png (or $DEMO_SCREENSHOT), checks that the
+# picture is the whole window and not blank, and ends. Whatever ends the script (the end, an
+# error, Ctrl-C, SIGTERM), the simulator, the program and Xvfb end with it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -21,11 +21,11 @@ demo=${DEMO_DIR:-$build/demo}
 program=${1:-configveldar}
 case "$program" in
     configveldar)
-        caption="Настройка и отладка системы VELDAR v4.4"
+        window_class=ConfigVELDAR
         targets=(ConfigVELDAR veldar-first-admin tvr-sim Burnet)
         ;;
     burnet)
-        caption="Burnet 1.35C"
+        window_class=Burnet
         targets=(Burnet isp-sim)
         ;;
     *)
@@ -34,14 +34,13 @@ case "$program" in
         ;;
 esac
 shot=${DEMO_SCREENSHOT:-$demo/$program.png}
+headless=
+[ -z "${DISPLAY:-}" ] && headless=1
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${DEMO_IN_XVFB:-}" ]; then
-    "$top/scripts/deps.sh"
-    exec env DEMO_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+"$top/scripts/deps.sh"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
-
-if [ -z "${DEMO_IN_XVFB:-}" ]; then "$top/scripts/deps.sh"; fi
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 rm -rf "$demo"
@@ -50,14 +49,8 @@ export VELDAR_REGISTRY=$demo/registry
 export XDG_DATA_HOME=$demo/share
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$demo/runtime}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+session=$demo
+source "$top/scripts/lib/headless.sh"
 
 # Writes one registry key: reg_key 'Key\Path' '"name"="value"' ...
 reg_key() {
@@ -70,38 +63,49 @@ reg_key() {
     } > "$VELDAR_REGISTRY/${key//\\//}/values.reg"
 }
 
-# Makes the simulator's link COM1 for the programs.
-map_com1() {
-    mkdir -p "$VELDAR_REGISTRY/PortMap"
-    cat > "$VELDAR_REGISTRY/PortMap/values.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\PortMap]
-"COM1"="$1"
-REG
+# Starts the program: with a display for the user until it ends; headless, until its window
+# is shown and photographed.
+run_program() {
+    local binary=$1 log=$demo/$window_class.log
+    if [ -z "$headless" ]; then
+        "$binary" &
+        started+=($!)
+        wait "${started[-1]}"
+        return
+    fi
+    "$binary" >"$log" 2>&1 &
+    started+=($!)
+    wait_for_window "${started[-1]}" "$window_class" "$log"
+    screenshot "${started[-1]}"
 }
 
-# Waits for the program's window, saves the screenshot and lets cleanup end the program.
 screenshot() {
-    local window=
-    for _ in $(seq 1 100); do
-        window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption" | awk '{print $1; exit}' || true)
-        [ -n "$window" ] && break
-        kill -0 "${started[-1]}" 2>/dev/null || { echo "$1 ended early" >&2; exit 1; }
-        sleep 0.2
+    local pid=$1 size shot_size= colours=
+    size=$(xwininfo -id "$window" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w "x" h}')
+    mkdir -p "$(dirname "$shot")"
+    # A window is mapped before it is painted: take pictures until one has the window's size
+    # and more than a few colours (text, frames, icons), not an empty background.
+    for _ in $(seq $((window_limit * 2))); do
+        import -window "$window" "$shot" 2>/dev/null || true
+        if [ -s "$shot" ]; then
+            read -r shot_size colours < <(identify -format '%wx%h %k\n' "$shot" 2>/dev/null || echo "0x0 0")
+            if [ "$shot_size" = "$size" ] && [ "$colours" -ge 16 ]; then
+                echo "Screenshot of the $window_class window ($size): $shot"
+                return
+            fi
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "$window_class ended while its window was photographed"
+        sleep 0.5
     done
-    [ -n "$window" ] || { echo "no $1 window appeared" >&2; exit 1; }
-    sleep 1  # let it paint
-    import -window "$window" "$shot"
-    echo "Screenshot of the $1 window: $shot"
+    fail "the $window_class window ($size) was never painted: the last picture is ${shot_size:-missing} with ${colours:-no} colours"
 }
+
+[ -n "$headless" ] && start_xvfb
 
 if [ "$program" = burnet ]; then
     # The virtual programmer on COM1, an ATmega16 behind it.
     line=$demo/ttyISP
-    coproc ISPSIM { exec "$build/simulators/isp/isp-sim" --part m16 --link "$line" --log "$demo/isp-sim.log"; }
-    started+=($ISPSIM_PID)
-    read -r -t 10 pty <&"${ISPSIM[0]}" || { echo "isp-sim did not start" >&2; exit 1; }
+    start_simulator isp-sim "$build/simulators/isp/isp-sim" --part m16 --link "$line" --log "$demo/isp-sim.log"
     map_com1 "$line"
     # A small program that toggles port B, chosen as Burnet's file, and the ATmega16 chosen.
     cat > "$demo/blink.hex" <<'HEX'
@@ -122,14 +126,8 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Halvard\Burnet\Device]
 "名称"="ATmega16"
 REG
-    echo "isp-sim: an ATmega16 programmer on $pty (COM1)"
-    if [ -z "${DEMO_IN_XVFB:-}" ]; then
-        "$build/programmer/Burnet"
-        exit 0
-    fi
-    "$build/programmer/Burnet" &
-    started+=($!)
-    screenshot Burnet
+    echo "isp-sim: an ATmega16 programmer on $sim_pty (COM1)"
+    run_program "$build/programmer/Burnet"
     exit 0
 fi
 
@@ -140,9 +138,7 @@ fi
 
 # The virtual installation, on COM1 for the program, chosen on its "Терминал" page already.
 line=$demo/ttyTVR
-coproc TVRSIM { exec "$build/simulators/tvr/tvr-sim" --units 101,121,130 --link "$line" --log "$demo/tvr-sim.log"; }
-started+=($TVRSIM_PID)
-read -r -t 10 pty <&"${TVRSIM[0]}" || { echo "tvr-sim did not start" >&2; exit 1; }
+start_simulator tvr-sim "$build/simulators/tvr/tvr-sim" --units 101,121,130 --link "$line" --log "$demo/tvr-sim.log"
 map_com1 "$line"
 mkdir -p "$VELDAR_REGISTRY/ConfigVELDAR_v4.1"
 cat > "$VELDAR_REGISTRY/ConfigVELDAR_v4.1/values.reg" <<REG
@@ -153,7 +149,7 @@ Windows Registry Editor Version 5.00
 "BaudRate"="3"
 "WaitAnsewer"="60"
 REG
-echo "tvr-sim: units 101, 121 and 130 on $pty (COM1, 9600 baud)"
+echo "tvr-sim: units 101, 121 and 130 on $sim_pty (COM1, 9600 baud)"
 
 # The loader hand-over: ConfigVELDAR starts Burnet by name (here along PATH), which finds the
 # unit's boot loader on COM1 with its device and a new firmware file (version 61) chosen.
@@ -163,20 +159,14 @@ export PATH=$build/programmer:$PATH
 reg_key 'Software\Halvard\Burnet\Device' '"名称"="ATmega128 BOOT"'
 reg_key 'Software\Halvard\Burnet\文件' "\"名称\"=\"$demo/firmware-v61.hex\""
 
-if [ -z "${DEMO_IN_XVFB:-}" ]; then
-    echo "Log in as admin / veldar."
-    "$build/configurator/ConfigVELDAR"
-    # After a hand-over Burnet owns the line; the units stay until the demo ends.
-    while read -r -p "ConfigVELDAR has ended. [Enter] start it again, [e] send E on the line (a unit leaves its loader), [q] end: " answer; do
-        case "$answer" in
-            e | E) printf E > "$line" && echo "E sent." ;;
-            q | Q) break ;;
-            *) "$build/configurator/ConfigVELDAR" ;;
-        esac
-    done
-    exit 0
-fi
-
-"$build/configurator/ConfigVELDAR" &
-started+=($!)
-screenshot ConfigVELDAR
+[ -z "$headless" ] && echo "Log in as admin / veldar."
+run_program "$build/configurator/ConfigVELDAR"
+[ -n "$headless" ] && exit 0
+# After a hand-over Burnet owns the line; the units stay until the demo ends.
+while read -r -p "ConfigVELDAR has ended. [Enter] start it again, [e] send E on the line (a unit leaves its loader), [q] end: " answer; do
+    case "$answer" in
+        e | E) printf E > "$line" && echo "E sent." ;;
+        q | Q) break ;;
+        *) run_program "$build/configurator/ConfigVELDAR" ;;
+    esac
+done

@@ -3,10 +3,11 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config ninja-build ccache clang
+    cmake g++ make pkg-config ninja-build ccache clang dpkg-dev file desktop-file-utils procps
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     avrdude srecord
+    qt6-translations-l10n
     xvfb xauth x11-apps x11-utils imagemagick xdotool
     fonts-dejavu-core fonts-noto-cjk
 )

@@ -3,6 +3,7 @@
 #include "mainform.h"
 #include "program.h"
 #include "program_icon.h"
+#include "qt_language.h"
 #include "services.h"
 
 #include "platform/process/start_program.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     // The program's title for the desktop: Qt shows it after each window's own caption.
     QApplication::setApplicationDisplayName(QStringLiteral("Конфигуратор системы VELDAR v4.4"));
     QApplication::setWindowIcon(veldar::programIcon());
+    veldar::loadQtLanguage();
     platform::quitOnTerminationSignals();
     try {
         platform::QtScheduler scheduler;

@@ -12,7 +12,8 @@
 namespace veldar {
 namespace {
 
-constexpr int kRowsWidth = ConstantRows::kEditLeft + ConstantRows::kRegimeEditWidth + ConstantRows::kLabelLeft;
+// Room an edit needs beside its text: border, inner margins, cursor.
+constexpr int kEditTextRoom = 8;
 
 }  // namespace
 
@@ -36,24 +37,34 @@ ConstantRows::ConstantRows(QWidget* parent) : QScrollArea(parent), rows_(new QWi
     for (int row : {kRegimeRow, kLiquidRow}) {
         edit(row)->setReadOnly(true);
         edit(row)->installEventFilter(this);
+        connect(edit(row), &QLineEdit::textChanged, this, [this] { place(places()); });
     }
     place(allRowsShown());
     setWidget(rows_);
 }
 
+int ConstantRows::editWidth(int row) const {
+    const int width = row == kRegimeRow ? kRegimeEditWidth : kEditWidth;
+    if (!edit(row)->isReadOnly()) return width;
+    // A regime or liquid name can be wider than its edit in the user's font; the user has
+    // no way to scroll through it, so the edit grows until it shows the whole name.
+    return std::max(width, edit(row)->fontMetrics().horizontalAdvance(edit(row)->text()) + kEditTextRoom);
+}
+
 void ConstantRows::place(const RowPlaces& places) {
     int bottom = 0;
+    int right = kEditLeft + kRegimeEditWidth;
     for (int row = 0; row < kConstantRows; ++row) {
         const RowPlace& p = places[static_cast<std::size_t>(row)];
-        const int editWidth = row == kRegimeRow ? kRegimeEditWidth : kEditWidth;
         label(row)->setGeometry(kLabelLeft, p.top, kLabelWidth, kRowHeight);
-        edit(row)->setGeometry(kEditLeft, p.top, editWidth, kRowHeight);
+        edit(row)->setGeometry(kEditLeft, p.top, editWidth(row), kRowHeight);
         label(row)->setVisible(p.shown);
         edit(row)->setVisible(p.shown);
         if (p.shown) bottom = std::max(bottom, p.top + kRowHeight);
+        right = std::max(right, kEditLeft + editWidth(row));
     }
     // The box scrolls over the rows that show.
-    rows_->setFixedSize(kRowsWidth, bottom + kFirstRowTop);
+    rows_->setFixedSize(right + kLabelLeft, bottom + kFirstRowTop);
 }
 
 RowPlaces ConstantRows::places() const {

@@ -47,6 +47,7 @@ protected:
 
 private:
     void place(const RowPlaces& places);
+    int editWidth(int row) const;
 
     QWidget* rows_;
     std::array<QLabel*, kConstantRows> labels_{};

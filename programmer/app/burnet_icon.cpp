@@ -42,7 +42,7 @@ QPixmap drawn(int size) {
 
 QIcon burnetIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) icon.addPixmap(drawn(size));
+    for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(drawn(size));
     return icon;
 }
 

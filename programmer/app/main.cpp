@@ -2,6 +2,7 @@
 #include "advanceddlg.h"
 #include "burnet_icon.h"
 #include "programmerapp.h"
+#include "qt_language.h"
 
 #include "platform/process/termination.h"
 #include "platform/registry/registry.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Burnet"));
     QApplication::setWindowIcon(burnet::burnetIcon());
+    burnet::loadQtLanguage();
     platform::quitOnTerminationSignals();
     platform::QtScheduler scheduler;
     platform::QtDialogs dialogs;

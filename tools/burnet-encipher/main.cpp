@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -29,11 +30,20 @@ const char* reason(burnet::HexRecordError e) {
     return "bad record";
 }
 
+constexpr const char* kUsage =
+    "usage: burnet-encipher INPUT OUTPUT\n"
+    "Enciphers a firmware image (an Intel HEX file, else a binary image) into OUTPUT, which\n"
+    "Burnet programs as an enciphered image when its name contains \".ebn\".\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: burnet-encipher INPUT OUTPUT\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const QString input = QString::fromLocal8Bit(argv[1]);

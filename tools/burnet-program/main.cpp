@@ -55,6 +55,10 @@ protected:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Erases the chip, programs the flash from an Intel HEX file and verifies it, as Burnet's \"编程\" does;\n"
+        "with --read, reads the whole flash into the file instead."));
+    parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("the programmer's serial device"),
                                   QStringLiteral("PATH"));
     const QCommandLineOption device(QStringLiteral("device"),

@@ -220,9 +220,15 @@ TEST(ChannelPolling, StatusAnswersShowTheChannelsStateAndAreNotArchived) {
         EXPECT_EQ(m.state(), c.state);
         EXPECT_EQ(m.stateColour(), c.colour);
         EXPECT_EQ(m.live()[1], c.sensor);
-        if (!c.sensor.isEmpty()) EXPECT_EQ(m.live().mid(2), QStringList(25, QStringLiteral("-")));
-        if (c.status == tvrsim::Unit::kNotPolled) EXPECT_EQ(m.live()[0], QStringLiteral("-"));
-        if (c.status == 2) EXPECT_EQ(m.live()[0].size(), 8);
+        if (!c.sensor.isEmpty()) {
+            EXPECT_EQ(m.live().mid(2), QStringList(25, QStringLiteral("-")));
+        }
+        if (c.status == tvrsim::Unit::kNotPolled) {
+            EXPECT_EQ(m.live()[0], QStringLiteral("-"));
+        }
+        if (c.status == 2) {
+            EXPECT_EQ(m.live()[0].size(), 8);
+        }
         EXPECT_EQ(m.records(), 0);
         EXPECT_FALSE(platform::fs::fileExists(m.archiveFile(3)));
     }

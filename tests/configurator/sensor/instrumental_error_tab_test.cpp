@@ -444,11 +444,12 @@ pagetest::BlockPageCase instrumentalErrorTable() {
     c.fileOffset = kBlock3;
     c.fileSize = image::kBlockSize;
     c.onLine = instrumentalLineBlock;
+    c.fillsAfterLine = true;
     c.writeQuestion = kWriteQuestion;
     c.writtenMessage = kWritten;
     c.receivedMessage = kReceived;
     c.keepQuestion = kKeepQuestion;
-    // More rows than the default table, so that the file's bytes after them stay 0xFF.
+    // More rows than the default table.
     c.otherBlock = otherTable(35);
     c.editField = [](PageApp& app) {
         NumericGrid& grid = tabOf(app).grid();

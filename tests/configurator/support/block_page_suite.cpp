@@ -11,6 +11,12 @@ const QString kMismatch = QStringLiteral("Сигнатура не совпада
 // The general answer time-out's line: all a block exchange says of an answer that never came.
 const QString kNoAnswer = QStringLiteral("Истек интервал ожидания ответа от TVR");
 
+// The file's block after the unit's part once a read of `lineSize` bytes is kept.
+QByteArray keptTail(const BlockPageCase& c, const QByteArray& fileBefore, qsizetype lineSize) {
+    const QByteArray held = fileBefore.mid(lineSize);
+    return c.fillsAfterLine ? QByteArray(held.size(), '\xFF') : held;
+}
+
 // The unit on the line and its page open.
 struct OnThePage {
     explicit OnThePage(const BlockPageCase& page) : c(page) {
@@ -90,7 +96,7 @@ TEST_P(BlockPage, AReadKeptStoresExactlyWhatTheUnitSentAndKeepsTheRestOfTheFiles
     const QByteArray kept = p.file();
     const QByteArray line = GetParam().onLine(kept);
     EXPECT_EQ(line, GetParam().otherBlock.left(line.size()));
-    EXPECT_EQ(kept.mid(line.size()), before.mid(line.size()));
+    EXPECT_EQ(kept.mid(line.size()), keptTail(GetParam(), before, line.size()));
     p.signature(kMatch);
 }
 
@@ -158,7 +164,7 @@ TEST_P(BlockPage, OnALossyLineEachExchangeEndsRightOrIsReportedUnanswered) {
         if (finished(c.keepQuestion, timeOuts)) {
             const QByteArray line = c.onLine(p.file());
             EXPECT_EQ(line, unitBefore.left(line.size()));
-            EXPECT_EQ(p.file().mid(line.size()), fileBefore.mid(line.size()));
+            EXPECT_EQ(p.file().mid(line.size()), keptTail(c, fileBefore, line.size()));
         } else {
             EXPECT_EQ(p.file(), fileBefore);
         }

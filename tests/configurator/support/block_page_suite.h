@@ -35,6 +35,8 @@ struct BlockPageCase {
     int fileOffset = 0;
     int fileSize = 0;
     std::function<QByteArray(const QByteArray& fileBlock)> onLine;
+    // A kept read leaves 0xFF after the unit's part instead of what the file held there.
+    bool fillsAfterLine = false;
 
     QString writeQuestion;
     QString readQuestion;  // empty: the read asks nothing
