@@ -14,6 +14,8 @@ bool fits(std::int64_t value) { return value >= 0 && value <= kLargest; }
 
 }  // namespace
 
+QString levelHeader() { return QStringLiteral("Уровень, мм"); }
+
 std::variant<CalibrationRows, CellFault> parseCalibrationTexts(const QList<QStringList>& texts) {
     CalibrationRows rows;
     for (int row = 0; row < texts.size(); ++row) {

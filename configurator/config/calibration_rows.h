@@ -24,6 +24,9 @@ inline constexpr int kCalibrationPages = 11;  // of 32 rows
 inline constexpr int kLevelColumn = 1;
 inline constexpr int kValueColumn = 2;
 
+// The title of the level column.
+QString levelHeader();
+
 struct CalibrationRow {
     std::uint16_t level = 0;
     std::uint16_t value = 0;

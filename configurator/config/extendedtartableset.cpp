@@ -8,6 +8,8 @@ namespace veldar {
 
 int extendedTableNumber(int channel) { return channel + image::kExtendedTableBase; }
 
+QString extendedValueHeader() { return QStringLiteral("Корр. уровень, л"); }
+
 QStringList extendedTarTextLines(const CalibrationRows& rows) {
     QStringList lines;
     for (const CalibrationRow& row : leadingRows(rows))

@@ -11,6 +11,8 @@
 namespace veldar {
 
 int extendedTableNumber(int channel);
+// The title of the value column.
+QString extendedValueHeader();
 
 // The rows up to the first repeated level, each "level TAB value", then "-".
 QStringList extendedTarTextLines(const CalibrationRows& rows);

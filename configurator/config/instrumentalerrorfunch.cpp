@@ -7,7 +7,6 @@
 namespace veldar {
 namespace {
 
-constexpr int kShownDigits = 3;
 constexpr double kErrorScale = 100;
 constexpr int kLowestTemperature = -128;
 constexpr int kHighestTemperature = 127;
@@ -22,11 +21,15 @@ int rowsOf(const QByteArray& block) {
 
 int lineBytes(int rows) { return 1 + kInstrumentalRowBytes * rows; }
 
-QString shownError(double picofarads, QChar separator) {
-    return platform::text::formatGeneral(picofarads, kShownDigits, separator);
+QString shownError(double picofarads, QChar separator, int digits = kShownErrorDigits) {
+    return platform::text::formatGeneral(picofarads, digits, separator);
 }
 
 }  // namespace
+
+QStringList instrumentalHeaders() {
+    return {QStringLiteral("Температура, град. С"), QStringLiteral("Погрешность, пФ")};
+}
 
 QString instrumentalFaultMessage(InstrumentalFault fault) {
     switch (fault) {
@@ -57,7 +60,7 @@ EncodedInstrumentalTable encodeInstrumentalTable(const InstrumentalTexts& rows, 
     return {block, -1, std::nullopt};
 }
 
-InstrumentalTexts decodeInstrumentalTable(const QByteArray& block, QChar separator) {
+InstrumentalTexts decodeInstrumentalTable(const QByteArray& block, QChar separator, int errorDigits) {
     const int count = rowsOf(block);
     if (block.size() < lineBytes(count)) return {};
     InstrumentalTexts rows;
@@ -65,7 +68,7 @@ InstrumentalTexts decodeInstrumentalTable(const QByteArray& block, QChar separat
         const int at = 1 + kInstrumentalRowBytes * row;
         const auto temperature = static_cast<std::int8_t>(block[at]);
         const int error = static_cast<std::uint8_t>(block[at + 1]) << 8 | static_cast<std::uint8_t>(block[at + 2]);
-        rows << QStringList{QString::number(temperature), shownError(error / kErrorScale, separator)};
+        rows << QStringList{QString::number(temperature), shownError(error / kErrorScale, separator, errorDigits)};
     }
     return rows;
 }

@@ -23,6 +23,9 @@ inline constexpr int kInstrumentalRowBytes = 3;
 // One row as the grid shows it: the temperature, then the error.
 using InstrumentalTexts = QList<QStringList>;
 
+// The titles of the temperature and error columns.
+QStringList instrumentalHeaders();
+
 // Why a row cannot go to the unit; each has its message.
 enum class InstrumentalFault { Temperature, Error };
 QString instrumentalFaultMessage(InstrumentalFault fault);
@@ -37,9 +40,14 @@ struct EncodedInstrumentalTable {
 // an error a number from 0 to 655,35 in the locale's decimal notation (× 100, rounded to 15
 // significant digits, cut toward zero).
 EncodedInstrumentalTable encodeInstrumentalTable(const InstrumentalTexts& rows, QChar separator);
+// The significant digits of an error as the grid shows it, and as many as it can have.
+inline constexpr int kShownErrorDigits = 3;
+inline constexpr int kExactErrorDigits = 5;
+
 // The rows a block holds: none when its count is above 42 or the block is shorter than its
-// rows. The error shows with 3 significant digits (1234 hundredths as 12,3).
-InstrumentalTexts decodeInstrumentalTable(const QByteArray& block, QChar separator);
+// rows. The error shows with `errorDigits` significant digits (3: 1234 hundredths as 12,3).
+InstrumentalTexts decodeInstrumentalTable(const QByteArray& block, QChar separator,
+                                          int errorDigits = kShownErrorDigits);
 
 // The count and the rows, as they travel and are signed: 3·N + 1 bytes of a file block (a
 // count above 42 travels as an empty table).

@@ -18,12 +18,11 @@ struct BlockField {
     QStringList values;
 };
 
-// A block as it prints. A raw block is shown as hex rows: no codec reads it yet.
+// A block as it prints.
 struct PrintedBlock {
     QString name;
     int offset = 0;
     QByteArray bytes;
-    bool raw = false;
     QStringList columns;
     QList<BlockField> fields;
 };
@@ -35,8 +34,9 @@ struct BlockPrinter {
     // Where the block lies in the image (channel 1..8, or 0).
     std::function<int(int channel)> offset;
     int size = 0;
-    bool raw = false;
-    QStringList columns;
+    // The column titles of a table block, which may follow its contents (the calibration
+    // table's volume title follows its scale); unset for a block of single values.
+    std::function<QStringList(const QByteArray& block)> columns;
     std::function<QList<BlockField>(const QByteArray& block)> fields;
 };
 

@@ -6,21 +6,16 @@
 
 namespace veldar::cli {
 
-// The calibration and extended calibration tables and the instrumental error tables print
-// raw until their codecs exist; each then gets its printer file and replaces its line here.
 const std::vector<BlockPrinter>& blockPrinters() {
     static const std::vector<BlockPrinter> printers = {
-        rawPrinter(QStringLiteral("calibration table"), image::kChannels, image::calibrationOffset,
-                   image::kTableBlockSize),
+        calibrationTablePrinter(),
         relayOutputsPrinter(),
         commonSettingsPrinter(),
         sensorConstantsPrinter(),
         densityTablePrinter(TableKind::LiquidDensity),
         densityTablePrinter(TableKind::VapourDensity),
-        rawPrinter(QStringLiteral("extended calibration table"), image::kChannels,
-                   image::extendedOffset, image::kTableBlockSize),
-        rawPrinter(QStringLiteral("instrumental error table"), image::kChannels,
-                   image::instrumentalOffset, image::kBlockSize),
+        extendedCalibrationTablePrinter(),
+        instrumentalErrorTablePrinter(),
         densityTablePrinter(TableKind::GasPressure),
     };
     return printers;
@@ -37,8 +32,7 @@ QList<PrintedBlock> printImage(const QByteArray& image) {
                                       : printer.name + QStringLiteral(", channel %1").arg(channel);
             block.offset = printer.offset(channel);
             block.bytes = image.mid(block.offset, printer.size);
-            block.raw = printer.raw;
-            block.columns = printer.columns;
+            block.columns = printer.columns ? printer.columns(block.bytes) : QStringList();
             block.fields = printer.fields(block.bytes);
             blocks.append(block);
         }

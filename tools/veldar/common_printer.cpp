@@ -12,7 +12,6 @@ BlockPrinter commonSettingsPrinter() {
         0,
         [](int) { return image::kCommonOffset; },
         image::kBlockSize,
-        false,
         {},
         [](const QByteArray& block) {
             QList<BlockField> fields;

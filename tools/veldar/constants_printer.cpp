@@ -12,7 +12,6 @@ BlockPrinter sensorConstantsPrinter() {
         image::kChannels,
         [](int channel) { return image::constantsOffset(channel); },
         image::kBlockSize,
-        false,
         {},
         [](const QByteArray& block) {
             QList<BlockField> fields;

@@ -24,14 +24,15 @@ constexpr int kColumnsEnd = kDensityColumns * kDensityColumnBytes;
 }  // namespace
 
 BlockPrinter densityTablePrinter(TableKind kind) {
-    QStringList columns;
-    for (const QString& title : kDensityColumnTitles) columns << title;
     return {tableName(kind),
             0,
             [kind](int) { return densityOffset(kind); },
             image::kDensityBlockSize,
-            false,
-            columns,
+            [](const QByteArray&) {
+                QStringList columns;
+                for (const QString& title : kDensityColumnTitles) columns << title;
+                return columns;
+            },
             [kind](const QByteArray& block) {
                 QList<BlockField> fields;
                 const DensityTexts rows = decodeDensityTable(kind, block, kPoint);

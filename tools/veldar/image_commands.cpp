@@ -71,6 +71,8 @@ QString usage() {
         "  veldar backup --port COM1 --units 101,121 --out DIR [--baud 9600] [--verbose]\n"
         "                                    read each unit whole into "
         "DIR/TVR<address>_SETTINGS.BIN\n"
+        "  veldar archive csv FILE.mes [--date YYYY-MM-DD]\n"
+        "                                    write a day of a channel's archive as CSV\n"
         "exit status: 0 done (images equal), 1 images differ, 2 bad arguments,\n"
         "  3 port missing or busy, 4 file unreadable or unwritable, 5 a unit did not answer\n");
 }

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <optional>
 
 namespace veldar::cli {
 namespace {
@@ -17,12 +16,10 @@ const QString kGap = QStringLiteral("  ");
 const QString kNone = QStringLiteral("(none)");
 
 QString title(const PrintedBlock& block) {
-    QString text = QStringLiteral("== %1 (offset %2, %3 bytes")
-                       .arg(block.name)
-                       .arg(block.offset)
-                       .arg(block.bytes.size());
-    if (block.raw) text += QStringLiteral("; raw bytes, no decoder yet");
-    return text + QLatin1Char(')');
+    return QStringLiteral("== %1 (offset %2, %3 bytes)")
+        .arg(block.name)
+        .arg(block.offset)
+        .arg(block.bytes.size());
 }
 
 // Each column as wide as its widest cell, so that a table reads as one.
@@ -47,20 +44,8 @@ QStringList fieldLines(const PrintedBlock& block) {
     if (block.fields.isEmpty()) return {kIndent + QStringLiteral("(no rows)")};
     QList<QStringList> rows;
     if (!block.columns.isEmpty()) rows.append(QStringList{QString()} + block.columns);
-    std::optional<QStringList> previous;
-    bool skipping = false;
-    for (int i = 0; i < block.fields.size(); ++i) {
-        const BlockField& field = block.fields[i];
-        const bool last = i + 1 == block.fields.size();
-        if (block.raw && previous == field.values && !last) {
-            if (!skipping) rows.append(QStringList{QStringLiteral("*")});
-            skipping = true;
-            continue;
-        }
-        skipping = false;
-        previous = field.values;
+    for (const BlockField& field : block.fields)
         rows.append(QStringList{field.name} + field.values);
-    }
     return alignedRows(rows);
 }
 
@@ -132,8 +117,7 @@ QByteArray blocksJson(const QString& file, const QList<PrintedBlock>& blocks) {
     for (const PrintedBlock& block : blocks) {
         QJsonObject b{{QStringLiteral("name"), block.name},
                       {QStringLiteral("offset"), block.offset},
-                      {QStringLiteral("size"), static_cast<int>(block.bytes.size())},
-                      {QStringLiteral("decoded"), !block.raw}};
+                      {QStringLiteral("size"), static_cast<int>(block.bytes.size())}};
         if (!block.columns.isEmpty())
             b.insert(QStringLiteral("columns"), QJsonArray::fromStringList(block.columns));
         QJsonArray fields;

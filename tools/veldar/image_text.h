@@ -10,8 +10,7 @@
 // fields that differ between two images.
 namespace veldar::cli {
 
-// A title line per block, then its fields (a table with its column titles, raw rows with
-// runs of equal rows cut short as "*").
+// A title line per block, then its fields (a table with its column titles).
 QString blocksText(const QList<PrintedBlock>& blocks);
 QByteArray blocksJson(const QString& file, const QList<PrintedBlock>& blocks);
 

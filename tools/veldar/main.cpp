@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     const QString command = arguments.value(0);
     if (command == QLatin1String("image")) return veldar::cli::imageCommand(arguments.mid(1));
     if (command == QLatin1String("backup")) return veldar::cli::backupCommand(arguments.mid(1));
+    if (command == QLatin1String("archive")) return veldar::cli::archiveCommand(arguments.mid(1));
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << veldar::cli::usage();
         return veldar::cli::kSuccess;

@@ -11,8 +11,8 @@ BlockPrinter relayOutputsPrinter();
 BlockPrinter commonSettingsPrinter();
 BlockPrinter sensorConstantsPrinter();
 BlockPrinter densityTablePrinter(TableKind kind);
-// A block no codec reads yet, as hex rows of 16 bytes named by their offset in the block.
-BlockPrinter rawPrinter(const QString& name, int channels, std::function<int(int channel)> offset,
-                        int size);
+BlockPrinter calibrationTablePrinter();
+BlockPrinter extendedCalibrationTablePrinter();
+BlockPrinter instrumentalErrorTablePrinter();
 
 }  // namespace veldar::cli

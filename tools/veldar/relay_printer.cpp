@@ -12,8 +12,9 @@ BlockPrinter relayOutputsPrinter() {
         0,
         [](int) { return image::kRelayOffset; },
         image::kBlockSize,
-        false,
-        {QStringLiteral("Назанчение"), QStringLiteral("Активное состояние")},
+        [](const QByteArray&) {
+            return QStringList{QStringLiteral("Назанчение"), QStringLiteral("Активное состояние")};
+        },
         [](const QByteArray& block) {
             QList<BlockField> fields;
             const auto rows = decodeRelayRows(block);

@@ -2,12 +2,14 @@
 #include "support.h"
 
 #include "configurator/image/default_settings.h"
+#include "configurator/measure/archive_files.h"
 
 #include "platform/registry/registry.h"
 #include "platform/serial/port_map.h"
 #include "platform/serial/posix_serial_port.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,15 +24,16 @@ struct Finished {
     int status = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
 };
 
 Finished runVeldar(const QStringList& arguments, int timeoutMs = 30000) {
     QProcess p;
     p.start(QStringLiteral(VELDAR_PATH), arguments);
     p.waitForFinished(timeoutMs);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
 }
 
 class Veldar : public ::testing::Test {
@@ -50,8 +53,8 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     EXPECT_EQ(text.status, 0) << text.err.toStdString();
     EXPECT_TRUE(text.err.isEmpty());
     EXPECT_TRUE(text.out.contains(QStringLiteral("== relay outputs (offset 11264, 128 bytes)\n")));
-    EXPECT_TRUE(text.out.contains(QStringLiteral(
-        "== calibration table, channel 1 (offset 0, 1408 bytes; raw bytes, no decoder yet)\n")));
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("== calibration table, channel 1 (offset 0, 1408 bytes)\n")));
     EXPECT_TRUE(text.out.contains(
         QStringLiteral("== gas pressure table (offset 28160, 1664 bytes)\n  (no rows)\n")));
 
@@ -63,12 +66,15 @@ TEST_F(Veldar, ShowPrintsEveryBlockAsTextOrJson) {
     ASSERT_EQ(blocks.size(), 37);
     const QJsonObject relay = blocks.at(8).toObject();
     EXPECT_EQ(relay.value(QStringLiteral("name")).toString(), QStringLiteral("relay outputs"));
-    EXPECT_TRUE(relay.value(QStringLiteral("decoded")).toBool());
     const QJsonObject first = relay.value(QStringLiteral("fields")).toArray().at(0).toObject();
     EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("РЕЛЕ 1"));
     EXPECT_EQ(first.value(QStringLiteral("values")).toArray().at(1).toString(),
               QStringLiteral("Лог 1"));
-    EXPECT_FALSE(blocks.at(0).toObject().value(QStringLiteral("decoded")).toBool());
+    const QJsonObject instrumental = blocks.at(28).toObject();
+    EXPECT_EQ(instrumental.value(QStringLiteral("name")).toString(),
+              QStringLiteral("instrumental error table, channel 1"));
+    EXPECT_EQ(instrumental.value(QStringLiteral("columns")).toArray().at(1).toString(),
+              QStringLiteral("Погрешность, пФ"));
 }
 
 TEST_F(Veldar, DiffPrintsTheChangedFieldsAndSaysByItsStatusWhetherAnyDiffer) {
@@ -123,6 +129,12 @@ TEST_F(Veldar, EachFaultIsOneLineOnStandardErrorWithItsOwnStatus) {
         {{"backup", "--port", "/dev/no-such-tty", "--units", "101", "--out", dir.path()},
          3,
          "no such device"},
+        {{"archive", "xls", notAFolder}, 2, "usage: veldar archive csv"},
+        {{"archive", "csv", dir.filePath("missing.mes")}, 4, "missing.mes: no such file"},
+        {{"archive", "csv", notAFolder}, 2, "the folders do not name the day"},
+        {{"archive", "csv", notAFolder, "--date", "2013-13-01"},
+         2,
+         "--date needs a day as YYYY-MM-DD"},
     };
     for (const Case& c : cases) {
         const Finished run = runVeldar(c.arguments);
@@ -166,4 +178,29 @@ TEST_F(Veldar, ABackupWithASilentUnitSaysSoInItsStatusAndLeavesNoFile) {
                   QLatin1Char('\n'));
     EXPECT_EQ(run.err, QStringLiteral("veldar: no answer from units 130\n"));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Veldar, ArchiveCsvWritesTheDayTheFoldersNameOrTheOneGiven) {
+    const QByteArray day =
+        veldar::archiveHeaderLine() +
+        veldar::archiveRecordLine(veldar::archiveCells({"00:00:05", "7", "1,5"}));
+    const QString mes = veldar::archiveFileName(dir.path(), 101, 3, QDate(2013, 12, 9));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mes).path()));
+    veldartest::writeFile(mes, day);
+    const QString elsewhere = file(QStringLiteral("day.mes"), day);
+    struct Case {
+        QStringList arguments;
+        const char* record;
+    };
+    const Case cases[] = {
+        {{"archive", "csv", mes}, "\r\n2013-12-09 00:00:05,7,1.5,"},
+        {{"archive", "csv", elsewhere, "--date", "2014-01-02"}, "\r\n2014-01-02 00:00:05,7,1.5,"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = runVeldar(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.outBytes.startsWith(QStringLiteral("\uFEFFВремя,Адрес датчика,").toUtf8()))
+            << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.record))) << run.out.toStdString();
+    }
 }

@@ -42,9 +42,29 @@ TEST(ImageDiff, EachChangeIsNamedByBlockFieldAndColumnWithItsOldAndNewValue) {
          {QStringLiteral("relay outputs: РЕЛЕ 3: Назанчение: Не используется. -> ") + maximum}},
         {"a calibration row (level 20 -> 25 in row 3 of channel 2)",
          [](QByteArray& image) { image[image::calibrationOffset(2) + 9] = 25; },
-         {QStringLiteral("calibration table, channel 2: +0000: 03 E8 00 00 00 0A 00 0B 00 14 00 21 "
-                         "00 1E 00 3D -> "
-                         "03 E8 00 00 00 0A 00 0B 00 19 00 21 00 1E 00 3D")}},
+         {QStringLiteral("calibration table, channel 2: row 3: Уровень, мм: 20 -> 25")}},
+        {"the volume scale of channel 2 (litres -> tens of litres)",
+         [](QByteArray& image) {
+             image[image::calibrationOffset(2)] = 0;
+             image[image::calibrationOffset(2) + 1] = 100;
+         },
+         {QStringLiteral(
+             "calibration table, channel 2: Объем резервуара превышает 50 000 литров: off -> on")}},
+        {"the last row of channel 6, inside the filling",
+         [](QByteArray& image) {
+             image[image::calibrationOffset(6) + image::kTableBlockSize - 1] += 1;
+         },
+         {QStringLiteral("calibration table, channel 6: rows 120..352: 1185 | 9196 -> (none)"),
+          QStringLiteral("calibration table, channel 6: rows 120..351: (none) -> 1185 | 9196"),
+          QStringLiteral("calibration table, channel 6: row 352: (none) -> 1185 | 9197")}},
+        {"an extended calibration value (row 2 of channel 7)",
+         [](QByteArray& image) { image[image::extendedOffset(7) + 7] = 12; },
+         {QStringLiteral(
+             "extended calibration table, channel 7: row 2: Корр. уровень, л: 10 -> 12")}},
+        {"an instrumental error below what the page shows (row 1 of channel 3: 1.5 -> 1.51)",
+         [](QByteArray& image) { image[image::instrumentalOffset(3) + 3] = '\x97'; },
+         {QStringLiteral(
+             "instrumental error table, channel 3: row 1: Погрешность, пФ: 1.5 -> 1.51")}},
         {"a density cell",
          [](QByteArray& image) { image[image::kLiquidDensityOffset + 64 + 3] += 1; },
          {QStringLiteral("liquid density table: row 1: Пропан: ")}},
