@@ -1,6 +1,6 @@
 #include "archive_export.h"
 
-#include "archive_csv.h"
+#include "configurator/measure/archive_csv.h"
 
 #include "platform/fs/files.h"
 #include "platform/ui/dialogs.h"

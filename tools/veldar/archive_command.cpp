@@ -1,7 +1,8 @@
-#include "archive_csv.h"
+#include "archive_day.h"
 #include "commands.h"
 #include "exit_status.h"
 
+#include "configurator/measure/archive_csv.h"
 #include "platform/fs/files.h"
 #include "platform/text/codepage.h"
 
@@ -39,8 +40,9 @@ int csv(QStringList arguments) {
         return fail(kBadArguments,
                     path + QStringLiteral(": the folders do not name the day (…/2013/Декабрь/9/); "
                                           "give it with --date YYYY-MM-DD"));
-    const QByteArray out =
-        archiveCsv(MeasurementRows::fromArchiveText(platform::text::fromCp1251(bytes)), *day);
+    // The archive's numbers carry the decimal comma of a Russian locale, or a point.
+    const QByteArray out = archiveCsv(
+        *day, MeasurementRows::fromArchiveText(platform::text::fromCp1251(bytes)), QLatin1Char(','));
     std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
     return std::fflush(stdout) == 0
                ? kSuccess

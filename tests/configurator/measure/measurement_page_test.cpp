@@ -522,8 +522,8 @@ TEST(ArchiveExport, TheDayAsCsvGivesKnownBytesAndTheTrendAPicture) {
         QStringLiteral("Время,Адрес датчика,Уровень S1,\"Абс. давление, атм\",\"Давление, атм\",V жидк. %,V жидк. м3,"
                        "m жидк.,m пара,Плотность жидк,Плотность пара,E жидк,E пара,T1,T2,T3,T4,T5,T6,T7,Период,АЦП 1,"
                        "Состав среды,СS1,СS2,СS3,АЦП 2\r\n") +
-        QStringLiteral("2013-12-09T10:00:01,7,1234.5") + commas + QStringLiteral("12\r\n") +
-        QStringLiteral("2013-12-09T10:00:02,7 (Ош. 3),-0.25") + commas + QStringLiteral("12\r\n");
+        QStringLiteral("2013-12-09 10:00:01,7,1234.5") + commas + QStringLiteral("12\r\n") +
+        QStringLiteral("2013-12-09 10:00:02,7 (Ош. 3),-0.25") + commas + QStringLiteral("12\r\n");
     EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     EXPECT_EQ(m.archive(3), archive);
 

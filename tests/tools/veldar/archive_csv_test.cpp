@@ -1,6 +1,7 @@
 // `veldar archive csv` on a known day written by ConfigVELDAR's own archive codec: the bytes a
 // spreadsheet gets, and the day read from the folders the file lies in.
-#include "tools/veldar/archive_csv.h"
+#include "configurator/measure/archive_csv.h"
+#include "tools/veldar/archive_day.h"
 
 #include "configurator/measure/archive_files.h"
 
@@ -42,8 +43,9 @@ TEST(ArchiveCsv, AKnownDayBecomesUtf8CommaSeparatedLinesWithTheDateAndADecimalPo
          QString(25, QLatin1Char(',')) + QStringLiteral("\r\n"))
             .toUtf8();
     const QByteArray csv =
-        archiveCsv(MeasurementRows::fromArchiveText(platform::text::fromCp1251(knownDay())),
-                   QDate(2013, 12, 9));
+        archiveCsv(QDate(2013, 12, 9),
+                   MeasurementRows::fromArchiveText(platform::text::fromCp1251(knownDay())),
+                   QLatin1Char(','));
     EXPECT_EQ(csv, expected) << csv.toStdString();
 }
 

@@ -7,12 +7,14 @@
 #include <QDate>
 #include <QStringList>
 
+
 namespace veldar {
 
 // A day's archive for a spreadsheet: UTF-8 with its byte order mark (so that spreadsheets
 // take the Cyrillic titles), comma-separated fields, lines ending in CR LF. The time of a
-// record becomes the ISO date and time, numbers take the decimal point, a "-" (no value)
-// an empty field; a field holding a comma or a quote is quoted.
+// record becomes the ISO date and time with a blank between them (what spreadsheets take for
+// a date and time), numbers take the decimal point, a "-" (no value) an empty field; a field
+// holding a comma, a quote or a line break is quoted.
 
 // The column titles.
 QByteArray csvHeaderLine();

@@ -2,6 +2,7 @@
 
 #include "configurator/measure/live_data.h"
 
+#include <QRegularExpression>
 #include <QTime>
 
 namespace veldar {
@@ -10,7 +11,8 @@ namespace {
 const QByteArray kLineEnd("\r\n");
 
 QString field(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
+    static const QRegularExpression special(QStringLiteral("[\",\\r\\n]"));
+    if (!text.contains(special)) return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -43,7 +45,7 @@ QByteArray csvLine(const QDate& day, const QStringList& cells, QChar decimalSepa
         const QString cell = c < cells.size() ? cells.at(c) : QString();
         if (c == 0) {
             const QTime time = QTime::fromString(cell, QStringLiteral("HH:mm:ss"));
-            fields.append(time.isValid() ? QDateTime(day, time).toString(Qt::ISODate) : value(cell, decimalSeparator));
+            fields.append(time.isValid() ? day.toString(Qt::ISODate) + QLatin1Char(' ') + cell : cell);
         } else {
             fields.append(value(cell, decimalSeparator));
         }
