@@ -2,7 +2,8 @@
 // or the settings image holds it (the input cut or padded with 0xFF to 128 bytes), with the
 // same input taken as a read answer's table.
 // A file taken saves and opens again as the same rows; rows that go to the unit come back
-// from its block as they were shown. A block's rows go back to a block without a refusal and
+// from its block with their temperatures and errors to the hundredth it keeps, and go to it
+// again as the same block. A block's rows go back to a block without a refusal and
 // show the same; what travels of a block and what an answer carries is the count's rows.
 #include "fuzz_target.h"
 
@@ -28,7 +29,11 @@ void textFile(const QByteArray& file, QChar separator) {
     const veldar::EncodedInstrumentalTable encoded = veldar::encodeInstrumentalTable(rows, separator);
     if (encoded.fault) return;
     FUZZ_CHECK(encoded.block.size() == veldar::image::kBlockSize);
-    FUZZ_CHECK(veldar::decodeInstrumentalTable(encoded.block, separator) == rows);
+    const veldar::InstrumentalTexts sent = veldar::decodeInstrumentalTable(encoded.block, separator);
+    FUZZ_CHECK(sent.size() == rows.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) FUZZ_CHECK(sent[row][0] == rows[row][0]);
+    const veldar::EncodedInstrumentalTable resent = veldar::encodeInstrumentalTable(sent, separator);
+    FUZZ_CHECK(!resent.fault.has_value() && resent.block == encoded.block);
 }
 
 void block(QByteArray bytes, QChar separator) {

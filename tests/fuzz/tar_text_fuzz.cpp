@@ -1,18 +1,37 @@
 // A calibration table text file as the page opens it. A file taken is saved as the page saves
-// it (the rows up to the first repeated level) and opens again as those rows, filled up; the
-// file saved from that opens as itself. The scale only survives where the last volume implies
-// it, which is how every saved table's first line reads.
+// it (the rows up to the first repeated level) and opens again as those rows, filled up, with
+// the same levels and volumes, and so does the file saved from that, in litres where its
+// last row no longer shows tens of litres.
 #include "fuzz_target.h"
 
 #include "configurator/config/table_text_files.h"
 #include "configurator/config/tartableset.h"
 
+#include <vector>
+
 namespace {
 
-// A file tells tens of litres only by a last volume above 65.535 m3 (65 535 litres); a
-// table in tens of litres that ends lower cannot be saved so that it opens as it was.
-bool scaleShownByLastVolume(const veldar::TarTextTable& table) {
-    return !table.volMore65535 || table.rows.back().value * 10 > 65535;
+using Litres = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+
+Litres inLitres(const veldar::TarTextTable& table) {
+    Litres rows;
+    for (const veldar::CalibrationRow& row : table.rows)
+        rows.emplace_back(row.level, row.value * (table.volMore65535 ? 10u : 1u));
+    return rows;
+}
+
+// The file tells the scale only by its first line, the table's last row: a table in tens of
+// litres whose last row is at 65.535 m3 or below opens in litres, refusing any larger row.
+bool scaleShown(const veldar::TarTextTable& table) {
+    return !table.volMore65535 || table.rows.back().value * 10u > 65535u;
+}
+
+veldar::TarTextTable savedAndOpened(const veldar::TarTextTable& table, QChar separator) {
+    const QByteArray saved =
+        veldar::TableTextFiles::fileText(veldar::tarTextLines(table.rows, table.volMore65535, separator));
+    const auto opened = veldar::parseTarText(veldar::TableTextFiles::lines(saved));
+    FUZZ_CHECK(std::holds_alternative<veldar::TarTextTable>(opened));
+    return std::get<veldar::TarTextTable>(opened);
 }
 
 }  // namespace
@@ -26,17 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& table = std::get<veldar::TarTextTable>(taken);
     FUZZ_CHECK(table.rows.size() == static_cast<std::size_t>(veldar::kCalibrationRows));
-    if (!scaleShownByLastVolume(table)) return 0;
+    veldar::TarTextTable kept = table;
+    kept.rows = veldar::filledUp(veldar::leadingRows(table.rows));
+    if (!scaleShown(table)) return 0;
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
-        const QByteArray saved =
-            veldar::TableTextFiles::fileText(veldar::tarTextLines(table.rows, table.volMore65535, separator));
-        const auto again = veldar::parseTarText(veldar::TableTextFiles::lines(saved));
-        FUZZ_CHECK(std::holds_alternative<veldar::TarTextTable>(again));
-        const auto& reread = std::get<veldar::TarTextTable>(again);
+        const veldar::TarTextTable reread = savedAndOpened(table, separator);
         FUZZ_CHECK(reread.volMore65535 == table.volMore65535);
-        FUZZ_CHECK(reread.rows == veldar::filledUp(veldar::leadingRows(table.rows)));
-        FUZZ_CHECK(veldar::TableTextFiles::fileText(veldar::tarTextLines(reread.rows, reread.volMore65535, separator)) ==
-                   saved);
+        FUZZ_CHECK(reread.rows == kept.rows);
+        if (scaleShown(reread)) FUZZ_CHECK(inLitres(savedAndOpened(reread, separator)) == inLitres(reread));
     }
     return 0;
 }
