@@ -587,5 +587,89 @@ TEST(TarTabPage, ARowWhoseValueFallsAsTheLevelRisesIsMarkedAndTheWriteAsksFirst)
         gridtest::editCell(&p.grid(c), 5, kValueColumn, kept);
         EXPECT_FALSE(p.marked(c, 5));
         EXPECT_TRUE(p.curve(c).falling().points().isEmpty());
+
+// On a line that loses and damages answers each table transfer either ends as on a clean line
+// or stops where an answer went missing, with the time-out logged and its progress still up.
+// The file holds what the page saved before sending, or after a read either the whole table
+// read or nothing new at all; a stopped write leaves the unit's first pages new and the rest
+// old, which a write on a clean line puts right.
+TEST(TarTabPage, OnALossyLineATableTransferEndsRightOrStopsWithTheTimeOutLogged) {
+    const QString kNoAnswer = QStringLiteral("Истек интервал ожидания ответа от TVR");
+    for (const TabCase& c : {kMain, kExtended}) {
+        SCOPED_TRACE(c.write);
+        TarTabPageTest p;
+        p.app.dialogs().setStrict(false);
+        p.app.dialogs().setOnShown([&](const platform::ScriptedDialogs::Shown& box) {
+            if (box.text == c.receivedMessage) p.app.answerBox(kKeep, platform::Answer::Yes);
+        });
+        int completed = 0;
+        int stopped = 0;
+        auto ended = [&](const QString& success) {
+            const int timeOuts = p.app.logLinesContaining(kNoAnswer);
+            const auto before = p.app.dialogs().shown().size();
+            auto succeeded = [&] {
+                const auto& shown = p.app.dialogs().shown();
+                for (auto i = before; i < shown.size(); ++i)
+                    if (shown[i].text == success) return true;
+                return false;
+            };
+            EXPECT_TRUE(p.app.runUntil([&] { return succeeded() || p.app.logLinesContaining(kNoAnswer) > timeOuts; },
+                                       120000));
+            if (succeeded()) {
+                ++completed;
+                return true;
+            }
+            ++stopped;
+            EXPECT_TRUE(p.app.shown(QStringLiteral("TarTabProgress")));
+            return false;
+        };
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(seed);
+            p.app.lossyLine(seed);
+            p.showTab(c);
+            gridtest::editCell(&p.grid(c), 20 + static_cast<int>(seed), 2, QString::number(1000 + seed));
+            const QByteArray block = p.shownBlock(c);
+            const QByteArray unitBefore = p.unit(c);
+            p.app.click(QString::fromLatin1(c.write));
+            const bool sent = ended(kSent);
+            EXPECT_EQ(p.file(c), block);
+            const QByteArray unitNow = p.unit(c);
+            if (sent) {
+                EXPECT_EQ(unitNow, block);
+            } else {
+                int newPages = 0;
+                while (newPages < 11 && unitNow.mid(128 * newPages, 128) == block.mid(128 * newPages, 128)) ++newPages;
+                EXPECT_EQ(unitNow.mid(128 * newPages), unitBefore.mid(128 * newPages));
+            }
+
+            CalibrationRows rows = otherRows();
+            rows[seed].value = static_cast<std::uint16_t>(seed);
+            const QByteArray other =
+                c.kind == CalibrationTab::Kind::Main ? encodeTarTable(rows, seed % 2 == 0) : encodeCalibrationRows(rows);
+            p.app.setUnitBlock(c.offset, other);
+            const QByteArray fileBefore = p.app.settingsFileContent(kUnit);
+            p.showTab(c);
+            p.app.click(QString::fromLatin1(c.read));
+            if (ended(c.receivedMessage)) {
+                p.app.advance(pagetest::kExchangeMs);
+                QByteArray expected = fileBefore;
+                expected.replace(c.offset, 1408, other);
+                EXPECT_EQ(p.app.settingsFileContent(kUnit), expected);
+            } else {
+                EXPECT_EQ(p.app.settingsFileContent(kUnit), fileBefore);
+            }
+        }
+        EXPECT_GT(stopped, 0) << "the line lost no answer: the faults are not in force";
+        EXPECT_GT(completed, 0) << "no transfer got through the line";
+        p.app.cleanLine();
+        p.app.dialogs().setOnShown({});
+        p.app.dialogs().setStrict(true);
+        const QByteArray block = p.shownBlock(c);
+        p.app.expectBox(kSent);
+        p.pressOn(c, c.write, kSent);
+        EXPECT_EQ(p.unit(c), block);
+        EXPECT_EQ(p.file(c), block);
+        p.app.expectBox(kMatch);
+        p.pressOn(c, c.signature, kMatch);
     }
 }
