@@ -587,6 +587,8 @@ TEST(TarTabPage, ARowWhoseValueFallsAsTheLevelRisesIsMarkedAndTheWriteAsksFirst)
         gridtest::editCell(&p.grid(c), 5, kValueColumn, kept);
         EXPECT_FALSE(p.marked(c, 5));
         EXPECT_TRUE(p.curve(c).falling().points().isEmpty());
+    }
+}
 
 // On a line that loses and damages answers each table transfer either ends as on a clean line
 // or stops where an answer went missing, with the time-out logged and its progress still up.
@@ -627,7 +629,9 @@ TEST(TarTabPage, OnALossyLineATableTransferEndsRightOrStopsWithTheTimeOutLogged)
             SCOPED_TRACE(seed);
             p.app.lossyLine(seed);
             p.showTab(c);
-            gridtest::editCell(&p.grid(c), 20 + static_cast<int>(seed), 2, QString::number(1000 + seed));
+            // One more than it was, so that the table still rises and the write asks nothing more.
+            const int row = 20 + static_cast<int>(seed);
+            gridtest::editCell(&p.grid(c), row, 2, QString::number(p.grid(c).cellText(row, 2).toInt() + 1));
             const QByteArray block = p.shownBlock(c);
             const QByteArray unitBefore = p.unit(c);
             p.app.click(QString::fromLatin1(c.write));
@@ -643,7 +647,8 @@ TEST(TarTabPage, OnALossyLineATableTransferEndsRightOrStopsWithTheTimeOutLogged)
             }
 
             CalibrationRows rows = otherRows();
-            rows[seed].value = static_cast<std::uint16_t>(seed);
+            // A table of its own for each seed, still rising, so that the next write asks nothing.
+            rows[seed].value = static_cast<std::uint16_t>(rows[seed].value + seed);
             const QByteArray other =
                 c.kind == CalibrationTab::Kind::Main ? encodeTarTable(rows, seed % 2 == 0) : encodeCalibrationRows(rows);
             p.app.setUnitBlock(c.offset, other);
