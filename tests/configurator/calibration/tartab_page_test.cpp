@@ -124,12 +124,7 @@ struct TarTabPageTest {
             app.advance(pagetest::kExchangeMs);
             return;
         }
-        EXPECT_TRUE(app.runUntil([&] {
-            const auto& shown = app.dialogs().shown();
-            for (auto i = before; i < shown.size(); ++i)
-                if (shown[i].text == box) return true;
-            return false;
-        })) << box.toStdString();
+        EXPECT_TRUE(app.runUntil([&] { return app.boxShownSince(before, box); })) << box.toStdString();
     }
     QByteArray file(const TabCase& c) { return app.fileBlock(c.offset, 1408); }
     QByteArray unit(const TabCase& c) { return app.unitBlock(c.offset, 1408); }
@@ -609,12 +604,7 @@ TEST(TarTabPage, OnALossyLineATableTransferEndsRightOrStopsWithTheTimeOutLogged)
         auto ended = [&](const QString& success) {
             const int timeOuts = p.app.logLinesContaining(kNoAnswer);
             const auto before = p.app.dialogs().shown().size();
-            auto succeeded = [&] {
-                const auto& shown = p.app.dialogs().shown();
-                for (auto i = before; i < shown.size(); ++i)
-                    if (shown[i].text == success) return true;
-                return false;
-            };
+            auto succeeded = [&] { return p.app.boxShownSince(before, success); };
             EXPECT_TRUE(p.app.runUntil([&] { return succeeded() || p.app.logLinesContaining(kNoAnswer) > timeOuts; },
                                        120000));
             if (succeeded()) {

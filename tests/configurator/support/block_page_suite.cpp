@@ -142,10 +142,7 @@ TEST_P(BlockPage, OnALossyLineEachExchangeEndsRightOrIsReportedUnanswered) {
     auto finished = [&](const QString& message, int timeOutsBefore) {
         const auto shownBefore = p.app.dialogs().shown().size();
         EXPECT_TRUE(p.app.runUntil([&] {
-            const auto& shown = p.app.dialogs().shown();
-            for (auto i = shownBefore; i < shown.size(); ++i)
-                if (shown[i].text == message) return true;
-            return p.app.logLinesContaining(kNoAnswer) > timeOutsBefore;
+            return p.app.boxShownSince(shownBefore, message) || p.app.logLinesContaining(kNoAnswer) > timeOutsBefore;
         }, 120000));
         const bool ok = p.app.logLinesContaining(kNoAnswer) == timeOutsBefore;
         (ok ? done : unanswered) += 1;

@@ -90,6 +90,13 @@ void UnitsApp::startWithUnits(const std::vector<int>& addresses) {
     startConnected();
 }
 
+bool UnitsApp::boxShownSince(qsizetype before, const QString& text) {
+    const auto& shown = dialogs().shown();
+    for (auto i = before; i < shown.size(); ++i)
+        if (shown[i].text == text) return true;
+    return false;
+}
+
 bool UnitsApp::runUntil(const std::function<bool()>& done, std::int64_t maxMs) {
     return scheduler().advanceUntil(
         [&] {

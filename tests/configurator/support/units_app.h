@@ -42,6 +42,8 @@ public:
     // Lets virtual time run until `done` holds, in steps of 10 ms; false when it did not
     // within maxMs.
     bool runUntil(const std::function<bool()>& done, std::int64_t maxMs = 60000);
+    // Whether a box saying `text` has been shown since `before` boxes had been.
+    bool boxShownSince(qsizetype before, const QString& text);
     // From now on 5 % of the answers are lost and 1 % arrive with a wrong check byte, drawn
     // from this seed so that a run repeats exactly; cleanLine() ends it.
     void lossyLine(std::uint32_t seed);
