@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTime>
 
 #include <algorithm>
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
     veldar::TrendChart chart(QLatin1Char(','));
     chart.resize(1200, 700);
     chart.show();
+    // What the screen shows, painted as a repaint of the window would.
+    QImage screen(chart.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer timer;
     timer.start();
     chart.setDay(QDate(2026, 12, 13), day);
-    chart.repaint();
+    chart.viewport()->render(&screen);
     const double openMs = msSince(timer);
 
     std::vector<double> appends;
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
         const QStringList cells = recordAt(s);
         timer.restart();
         chart.append(cells);
-        chart.repaint();
+        chart.viewport()->render(&screen);
         appends.push_back(msSince(timer));
     }
     std::sort(appends.begin(), appends.end());

@@ -1,5 +1,7 @@
 #include "density_curves.h"
 
+#include "cell_number.h"
+
 #include "configurator/image/liquids.h"
 
 #include <QChart>
@@ -11,16 +13,6 @@
 #include <optional>
 
 namespace veldar {
-namespace {
-
-std::optional<double> number(QString text, QChar separator) {
-    bool ok = false;
-    const double value = text.replace(separator, QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-}  // namespace
-
 DensityCurves::DensityCurves(const QString& name, const QString& valueTitle, QChar decimalSeparator, QWidget* parent)
     : QChartView(parent), separator_(decimalSeparator), temperatures_(new QValueAxis), values_(new QValueAxis) {
     static_assert(std::tuple_size_v<decltype(curves_)> == kLiquidTypes);
@@ -53,10 +45,10 @@ void DensityCurves::show(const QList<QStringList>& rows) {
     double warm = 0;
     bool any = false;
     for (const QStringList& row : rows) {
-        const auto temperature = row.isEmpty() ? std::nullopt : number(row.front(), separator_);
+        const auto temperature = row.isEmpty() ? std::nullopt : cellNumber(row.front(), separator_);
         if (!temperature) continue;
         for (int type = 0; type < kLiquidTypes && type + 1 < row.size(); ++type) {
-            const auto value = number(row.at(type + 1), separator_);
+            const auto value = cellNumber(row.at(type + 1), separator_);
             if (!value) continue;
             points[static_cast<std::size_t>(type)].append(QPointF(*temperature, *value));
             low = std::min(low, *value);

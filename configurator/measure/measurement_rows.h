@@ -21,14 +21,14 @@ public:
     int size() const { return static_cast<int>(starts_.size()); }
     bool empty() const { return starts_.empty(); }
     QStringView cell(int row, int column) const;
+    // A row's cells as kept, each followed by a TAB, without the line end.
+    QStringView rowText(int row) const;
     QStringList cells(int row, int columns) const;
 
     void append(const QStringList& cells);
     void clear();
 
 private:
-    QStringView rowText(int row) const;
-
     QString text_;
     std::vector<qsizetype> starts_;
 };

@@ -1,5 +1,7 @@
-// What the charts compute: the decimation that keeps every extreme of a long series, and the
-// check that finds calibration rows whose value falls while the level rises.
+// What the charts compute: the numbers of the cells they draw, the decimation that keeps every
+// extreme of a long series, and the check that finds calibration rows whose value falls while
+// the level rises.
+#include "configurator/charts/cell_number.h"
 #include "configurator/charts/decimation.h"
 #include "configurator/charts/monotonicity.h"
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace veldar;
 
@@ -19,6 +22,27 @@ QList<QPointF> series(int count, double (*y)(int)) {
 }
 
 }  // namespace
+
+TEST(CellNumber, ACellIsItsNumberWithEitherSeparatorOrNothing) {
+    struct Case {
+        const char* cell;
+        QChar separator;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1234,5", u',', 1234.5},   {"-0,25", u',', -0.25},   {" 7 ", u',', 7},
+        {"+4", u',', 4},            {"12.5", u',', 12.5},     {"12.5", u'.', 12.5},
+        {"1e3", u',', 1000},        {"-", u',', std::nullopt}, {"", u',', std::nullopt},
+        {"1,2,3", u',', std::nullopt}, {"12,5", u'.', std::nullopt}, {"abc", u',', std::nullopt},
+        {"inf", u',', std::nullopt}, {"nan", u',', std::nullopt}, {"1e999", u',', std::nullopt},
+        {"\u2212" "5", u',', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(cellNumber(QString::fromUtf8(c.cell), c.separator), c.number);
+    }
+    EXPECT_EQ(cellNumber(QString(100, QLatin1Char('1')), u','), std::nullopt);
+}
 
 TEST(Decimation, ASeriesOfAPointABucketIsDrawnAsItIs) {
     const QList<QPointF> points = series(40, [](int i) { return std::sin(i * 0.3); });

@@ -466,16 +466,16 @@ TEST(TrendChart, EachPolledAnswerIsAPointOfEveryColumnTheDisplayModeShows) {
         const QList<QPointF> points = trend.points(column);
         ASSERT_EQ(points.size(), expected.size());
         for (qsizetype i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].y(), expected[i].y());
-        EXPECT_EQ(trend.line(column).points(), points);
-        EXPECT_TRUE(trend.line(column).isVisible());
+        EXPECT_EQ(trend.drawn(column), points);
+        EXPECT_TRUE(trend.legendEntry(column).isVisible());
         drawn += points.size() == 3 ? 1 : 0;
     }
     EXPECT_GT(drawn, 10);
     m.app.click(QStringLiteral("rbShowTemperature"));
-    EXPECT_TRUE(trend.line(13).isVisible());
-    EXPECT_TRUE(trend.line(19).isVisible());
-    EXPECT_FALSE(trend.line(2).isVisible());
-    EXPECT_FALSE(trend.line(20).isVisible());
+    EXPECT_TRUE(trend.legendEntry(13).isVisible());
+    EXPECT_TRUE(trend.legendEntry(19).isVisible());
+    EXPECT_FALSE(trend.legendEntry(2).isVisible());
+    EXPECT_FALSE(trend.legendEntry(20).isVisible());
 }
 
 TEST(TrendChart, OpeningThePageOnADaysArchiveDrawsTheWholeDayDecimatedKeepingItsExtremes) {
@@ -489,7 +489,7 @@ TEST(TrendChart, OpeningThePageOnADaysArchiveDrawsTheWholeDayDecimatedKeepingIts
     m.openSensor();
     const TrendChart& trend = m.trend();
     EXPECT_EQ(trend.points(2).size(), 6 * 3600);
-    const QList<QPointF> drawn = trend.line(2).points();
+    const QList<QPointF> drawn = trend.drawn(2);
     EXPECT_LT(drawn.size(), 1200);
     const auto top = std::max_element(drawn.begin(), drawn.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
     EXPECT_EQ(top->y(), 9999.5);
