@@ -314,7 +314,8 @@ TEST(WholeUnit, OnALossyLineAReadOrAWriteEndsWholeOrSaysTheLineFailed) {
 
         u.app.answerBox(kReadQuestion, platform::Answer::Yes);
         u.app.click(QStringLiteral("btnReadAllSettingsTVR"));
-        EXPECT_EQ(u.app.settingsFileContent(121), ended(kRead) ? memory : fileBefore);
+        const bool read = ended(kRead);
+        EXPECT_EQ(u.app.settingsFileContent(121), read ? memory : fileBefore);
         EXPECT_TRUE(u.app.windowReleased());
 
         const QByteArray image = noise(seed + 100);
