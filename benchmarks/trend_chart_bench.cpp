@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QTime>
 
 #include <algorithm>
@@ -44,12 +43,11 @@ int main(int argc, char** argv) {
     veldar::TrendChart chart(QLatin1Char(','));
     chart.resize(1200, 700);
     chart.show();
-    // What the screen shows, painted as a repaint of the window would.
-    QImage screen(chart.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     chart.setDay(QDate(2026, 12, 13), day);
-    chart.viewport()->render(&screen);
+    QCoreApplication::processEvents();
     const double openMs = msSince(timer);
 
     std::vector<double> appends;
@@ -57,7 +55,7 @@ int main(int argc, char** argv) {
         const QStringList cells = recordAt(s);
         timer.restart();
         chart.append(cells);
-        chart.viewport()->render(&screen);
+        QCoreApplication::processEvents();
         appends.push_back(msSince(timer));
     }
     std::sort(appends.begin(), appends.end());

@@ -6,8 +6,6 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPolygonF>
@@ -15,6 +13,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 
 namespace veldar {
 namespace {
@@ -26,6 +25,11 @@ constexpr double kDayMs = 24.0 * 60 * 60 * 1000;
 constexpr int kBuckets = 500;
 constexpr QChar kTab = QLatin1Char('\t');
 constexpr int kPiecePoints = 32;
+// Every mode but "all" shows at most eight lines: each gets a colour of its own.
+constexpr std::array<QColor, 10> kColours{
+    QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), QColor(0xe1, 0x57, 0x59), QColor(0x76, 0xb7, 0xb2),
+    QColor(0x59, 0xa1, 0x4f), QColor(0xed, 0xc9, 0x48), QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7),
+    QColor(0x9c, 0x75, 0x5f), QColor(0x3b, 0x3b, 0x3b)};
 
 QTime timeOf(QStringView cell) { return QTime::fromString(cell.toString(), QStringLiteral("HH:mm:ss")); }
 
@@ -50,8 +54,6 @@ TrendChart::TrendChart(QChar decimalSeparator, QWidget* parent)
         lineOf(column).legend = series;
     }
     setChart(chart);
-    // Axes, grid and legend change seldom; kept as pixels they cost a copy on each record.
-    for (QGraphicsItem* item : scene()->items()) item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     setDay(QDate::currentDate(), {});
     showMode(DisplayMode::All);
 }
@@ -92,13 +94,19 @@ void TrendChart::append(const QStringList& cells) {
         if (isShown(column)) widen(*y);
     }
     if (anyValue_ && (!any || low_ != low || high_ != high)) showRange();
-    viewport()->update();
+    // The lines only: axes and legend repaint themselves when the range changes.
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    viewport()->update(mapFromScene(plot).boundingRect().adjusted(-2, -2, 2, 2));
 }
 
 void TrendChart::showMode(DisplayMode mode) {
     shown_ = shownColumns(mode);
-    for (int column = kFirstDrawn; column < kMeasurementColumns; ++column)
-        lineOf(column).legend->setVisible(isShown(column));
+    std::size_t colour = 0;
+    for (int column = kFirstDrawn; column < kMeasurementColumns; ++column) {
+        QLineSeries& legend = *lineOf(column).legend;
+        legend.setVisible(isShown(column));
+        if (isShown(column)) legend.setColor(kColours[colour++ % kColours.size()]);
+    }
     fitValues();
 }
 

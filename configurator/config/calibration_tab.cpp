@@ -139,6 +139,7 @@ CalibrationTab::CalibrationTab(Kind kind, const PageSurroundings& surroundings, 
 
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(Qt::Horizontal);
+    grid_->setMinimumWidth(grid_->fullWidth());
     split->addWidget(grid_);
     split->addWidget(curve_);
     split->setStretchFactor(1, 1);

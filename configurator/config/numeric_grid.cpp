@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -194,6 +195,11 @@ void NumericGrid::sectionMoved(int, int oldVisual, int newVisual) {
     const int to = newVisual - firstDataRow();
     if (shape_.numberColumn) renumber(std::min(from, to), std::max(from, to));
     emit rowMoved(oldVisual, newVisual);
+}
+
+int NumericGrid::fullWidth() const {
+    const int rowHeader = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    return horizontalHeader()->length() + rowHeader + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
 }
 
 }  // namespace veldar

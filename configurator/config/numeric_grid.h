@@ -60,6 +60,8 @@ public:
     // Takes what an open editor holds into its cell and closes it, so that a button reads
     // what the user typed.
     void endEdit();
+    // The width that shows every column without a horizontal scroll bar.
+    int fullWidth() const;
 
     // The message for a cell a codec refused: the value, the table, the row (its caption for
     // a fixed row, its number for a data row), the column, and what is wrong.
