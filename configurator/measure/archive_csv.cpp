@@ -53,10 +53,21 @@ QByteArray csvLine(const QDate& day, const QStringList& cells, QChar decimalSepa
     return line(fields);
 }
 
-QByteArray archiveCsv(const QDate& day, const MeasurementRows& rows, QChar decimalSeparator) {
+QByteArray archiveCsv(const QDate& firstDay, const MeasurementRows& rows, QChar decimalSeparator) {
+    constexpr int kHalfDayMs = 12 * 60 * 60 * 1000;
     QByteArray out("\xEF\xBB\xBF");
     out += csvHeaderLine();
-    for (int r = 0; r < rows.size(); ++r) out += csvLine(day, rows.cells(r, kMeasurementColumns), decimalSeparator);
+    QDate day = firstDay;
+    QTime last;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows.cells(r, kMeasurementColumns);
+        const QTime time = QTime::fromString(cells.front(), QStringLiteral("HH:mm:ss"));
+        if (time.isValid()) {
+            if (last.isValid() && time.msecsTo(last) > kHalfDayMs) day = day.addDays(1);
+            last = time;
+        }
+        out += csvLine(day, cells, decimalSeparator);
+    }
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QStringList>
 
-
 namespace veldar {
 
 // A day's archive for a spreadsheet: UTF-8 with its byte order mark (so that spreadsheets
@@ -20,7 +19,9 @@ namespace veldar {
 QByteArray csvHeaderLine();
 // One record of `day`: its cells as the archive keeps them, numbers with `decimalSeparator`.
 QByteArray csvLine(const QDate& day, const QStringList& cells, QChar decimalSeparator);
-// The whole file: the mark, the titles and every record.
-QByteArray archiveCsv(const QDate& day, const MeasurementRows& rows, QChar decimalSeparator);
+// The whole file: the mark, the titles and every record, the first of `firstDay`. A record
+// more than twelve hours earlier than the one before was taken after midnight: from it on the
+// date is a day later (a grid polled across midnight keeps the evening's records).
+QByteArray archiveCsv(const QDate& firstDay, const MeasurementRows& rows, QChar decimalSeparator);
 
 }  // namespace veldar

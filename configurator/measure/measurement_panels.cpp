@@ -115,6 +115,7 @@ void MeasurementPanels::open(const UnitContext& context) {
     const QStringList last = day.empty() ? QStringList() : day.cells(day.size() - 1, kMeasurementColumns);
     shown_ = context;
     day_ = s_.clock.now().date();
+    gridDay_ = day_;
     TrendChart_->setDay(day_, day);
     ChannelFullGrid1->measurements().setRows(std::move(day));
     SystemSvodGrid->measurements().setOnlyRow(last);
@@ -185,16 +186,16 @@ void MeasurementPanels::rbShowClick() {
 }
 
 void MeasurementPanels::exportCsvClick() {
-    export_.saveCsv(exportStem(), day_, ChannelFullGrid1->measurements().rows(), s_.locale.decimalSeparator);
+    export_.saveCsv(exportStem(gridDay_), gridDay_, ChannelFullGrid1->measurements().rows(), s_.locale.decimalSeparator);
 }
 
-void MeasurementPanels::exportPictureClick() { export_.savePicture(exportStem(), *TrendChart_); }
+void MeasurementPanels::exportPictureClick() { export_.savePicture(exportStem(day_), *TrendChart_); }
 
-QString MeasurementPanels::exportStem() const {
+QString MeasurementPanels::exportStem(const QDate& day) const {
     return QStringLiteral("TVR(%1) Измерения по каналу %2 %3")
         .arg(shown_.address.value_or(0))
         .arg(shown_.channel().value_or(0))
-        .arg(day_.toString(Qt::ISODate));
+        .arg(day.toString(Qt::ISODate));
 }
 
 }  // namespace veldar

@@ -46,7 +46,7 @@ private:
     void exportCsvClick();
     void exportPictureClick();
     // "TVR(A) Измерения по каналу K" and the day, the stem of an export's name.
-    QString exportStem() const;
+    QString exportStem(const QDate& day) const;
 
     MeasurementArchive archive_;
     QLabel* lblChannelState;
@@ -62,9 +62,11 @@ private:
     ChannelQuery query_;
     PageSurroundings s_;
     ArchiveExport export_;
-    // The unit and channel whose day the grids and the trend show, and that day.
+    // The unit and channel whose day the grids and the trend show, and that day; the archive
+    // grid keeps its records past midnight, so it began on `gridDay_`.
     UnitContext shown_;
     QDate day_;
+    QDate gridDay_;
 };
 
 }  // namespace veldar

@@ -358,10 +358,21 @@ TEST(MeasurementArchive, PollingAcrossMidnightStartsTheNextDaysFile) {
     EXPECT_TRUE(m.archive(3, nextDay).startsWith(archiveHeaderLine()));
     EXPECT_EQ(m.archiveFile(3, nextDay),
               m.dataFolder() + QStringLiteral("/TVR(101)/2013/Декабрь/10/TVR(101) Измерения по каналу 3.mes"));
-    // The grid keeps the evening's records until the page is opened again.
+    // The grid keeps the evening's records until the page is opened again, and exports them
+    // with the evening's date.
     EXPECT_EQ(m.records(), before + 2);
     m.app.click(QStringLiteral("chkChannelQueryEnabled"));
     m.app.advance(3000);
+    const QString csv = m.app.folder() + QStringLiteral("/day.csv");
+    m.app.dialogs().chooseFile(csv);
+    m.app.expectBox(QStringLiteral("Данные сохранены в файл ") + csv);
+    m.trigger("actArchiveToCsv");
+    QByteArray bytes;
+    ASSERT_TRUE(platform::fs::readFile(csv, bytes));
+    const QList<QByteArray> lines = bytes.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1 + m.records());
+    for (int r = 0; r < m.records(); ++r)
+        EXPECT_TRUE(lines[r + 1].startsWith(r < before ? "2013-12-09 23:59:5" : "2013-12-10 00:00:0")) << lines[r + 1].toStdString();
     m.app.open({});
     m.openSensor();
     EXPECT_EQ(m.records(), static_cast<int>(fileRecords(m.archive(3, nextDay)).size()));

@@ -49,6 +49,41 @@ TEST(ArchiveCsv, AKnownDayBecomesUtf8CommaSeparatedLinesWithTheDateAndADecimalPo
     EXPECT_EQ(csv, expected) << csv.toStdString();
 }
 
+TEST(ArchiveCsv, RecordsPolledPastMidnightTakeTheNextDate) {
+    struct Case {
+        const char* what;
+        QStringList times;
+        QStringList dates;
+    };
+    const Case cases[] = {
+        {"one day", {"00:00:05", "12:00:00", "23:59:59"}, {"2013-12-09", "2013-12-09", "2013-12-09"}},
+        {"across midnight", {"23:59:58", "23:59:59", "00:00:00", "00:00:01"},
+         {"2013-12-09", "2013-12-09", "2013-12-10", "2013-12-10"}},
+        {"the PC's clock set back an hour", {"12:00:00", "11:00:05"}, {"2013-12-09", "2013-12-09"}},
+        {"across two midnights", {"23:00:00", "01:00:00", "23:00:00", "01:00:00"},
+         {"2013-12-09", "2013-12-10", "2013-12-10", "2013-12-11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray day = archiveHeaderLine();
+        for (const QString& time : c.times) day += archiveRecordLine(archiveCells({time, QStringLiteral("7")}));
+        const QList<QByteArray> lines =
+            archiveCsv(QDate(2013, 12, 9), MeasurementRows::fromArchiveText(platform::text::fromCp1251(day)),
+                       QLatin1Char(','))
+                .split('\n');
+        ASSERT_EQ(lines.size(), c.times.size() + 2);  // titles, records, nothing after the last line end
+        for (qsizetype i = 0; i < c.times.size(); ++i)
+            EXPECT_TRUE(lines[i + 1].startsWith((c.dates[i] + QLatin1Char(' ') + c.times[i]).toUtf8())) << lines[i + 1].toStdString();
+    }
+    // The end of a year.
+    EXPECT_TRUE(archiveCsv(QDate(2013, 12, 31),
+                           MeasurementRows::fromArchiveText(platform::text::fromCp1251(
+                               archiveHeaderLine() + archiveRecordLine(archiveCells({QStringLiteral("23:59:59")})) +
+                               archiveRecordLine(archiveCells({QStringLiteral("00:00:00")})))),
+                           QLatin1Char(','))
+                    .contains("2014-01-01 00:00:00"));
+}
+
 TEST(ArchiveCsv, TheDayComesFromTheFoldersConfigVeldarFilesTheArchiveUnder) {
     struct Case {
         QString path;
