@@ -23,4 +23,10 @@ std::optional<double> cellNumber(QStringView text, QChar separator) {
     return value;
 }
 
+QLocale chartNumbers(QChar separator) {
+    QLocale locale = separator == QLatin1Char(',') ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 }  // namespace veldar

@@ -21,6 +21,8 @@ DensityCurves::DensityCurves(const QString& name, const QString& valueTitle, QCh
     setMinimumWidth(360);
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setLocale(chartNumbers(separator_));
+    chart->setLocalizeNumbers(true);
     temperatures_->setTitleText(QStringLiteral("Температура, °C"));
     temperatures_->setLabelFormat(QStringLiteral("%d"));
     values_->setTitleText(valueTitle);

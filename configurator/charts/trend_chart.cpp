@@ -41,6 +41,8 @@ TrendChart::TrendChart(QChar decimalSeparator, QWidget* parent)
     setMinimumWidth(360);
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setLocale(chartNumbers(separator_));
+    chart->setLocalizeNumbers(true);
     time_->setFormat(QStringLiteral("HH:mm"));
     time_->setTitleText(QStringLiteral("Время"));
     chart->addAxis(time_, Qt::AlignBottom);
