@@ -96,9 +96,7 @@ void TrendChart::append(const QStringList& cells) {
         if (isShown(column)) widen(*y);
     }
     if (anyValue_ && (!any || low_ != low || high_ != high)) showRange();
-    // The lines only: axes and legend repaint themselves when the range changes.
-    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
-    viewport()->update(mapFromScene(plot).boundingRect().adjusted(-2, -2, 2, 2));
+    repaintFrom(x);
 }
 
 void TrendChart::showMode(DisplayMode mode) {
@@ -176,6 +174,22 @@ void TrendChart::showRange() {
 
 int TrendChart::bucketOf(double x) const {
     return std::clamp(static_cast<int>((x - dayStart_) / kDayMs * kBuckets), 0, kBuckets - 1);
+}
+
+void TrendChart::repaintFrom(double x) {
+    // What changed lies between the last point the picture holds (or the tail's first) and
+    // the new record, over the whole height: a strip a few pixels wide.
+    double from = x;
+    for (int column = kFirstDrawn; column < kMeasurementColumns; ++column) {
+        const Line& line = lineOf(column);
+        if (!isShown(column) || line.shown.isEmpty()) continue;
+        from = std::min(from, line.shown.at(std::max(std::min(line.painted, line.tailShown) - 1, 0)).x());
+    }
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    const double scale = plot.width() / kDayMs;
+    const QRectF strip(plot.left() + (from - dayStart_) * scale, plot.top(), (x - from) * scale, plot.height());
+    const int pen = 3;
+    viewport()->update(mapFromScene(strip.normalized()).boundingRect().adjusted(-pen, -pen, pen, pen));
 }
 
 void TrendChart::forgetPicture() {

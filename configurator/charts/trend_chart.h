@@ -68,6 +68,8 @@ private:
 
     // Paints `shown` [from, to) of a line into `plot`, given in the painter's coordinates.
     void paintStretch(QPainter& painter, const Line& line, int from, int to, const QRectF& plot) const;
+    // A record at `x` arrived: repaints what it changed.
+    void repaintFrom(double x);
     // The range or the shown lines changed: the kept picture is painted anew.
     void forgetPicture();
 

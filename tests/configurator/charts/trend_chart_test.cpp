@@ -2,9 +2,13 @@
 // stay right as records arrive and the range grows, and go when the display mode hides them.
 #include "configurator/charts/trend_chart.h"
 
+#include "support/widgets.h"
+
 #include <QChart>
 #include <QImage>
 #include <QLineSeries>
+#include <QPixmap>
+#include <QScreen>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -90,6 +94,31 @@ TEST_F(ShownTrend, PolledRecordsExtendTheLinesAndAWiderRangeRepaintsTheMorning) 
     EXPECT_NEAR(heightAt(image, kAdc, 0.25).value_or(-1), 0.25, 0.02);
     EXPECT_NEAR(heightAt(image, kPressure, 12.5 / 24).value_or(-1), 0.375, 0.02);
     EXPECT_NEAR(heightAt(image, kPressure, 13.5 / 24).value_or(-1), 0.75, 0.02);
+}
+
+TEST_F(ShownTrend, PolledRecordsAppearOnTheScreenAsTheyArrive) {
+    // What the window shows, not a fresh rendering: a record repaints only the strip it
+    // changed, so a strip too narrow would leave the new stretch unpainted here.
+    const auto screen = [&] {
+        testsupport::processEvents();
+        const QPoint corner = chart.viewport()->mapTo(&chart, QPoint(0, 0));
+        return chart.screen()->grabWindow(chart.winId()).toImage().copy(QRect(corner, chart.viewport()->size()));
+    };
+    screen();
+    // Ten minutes of records from noon, shown as they come; then polling resumes at one
+    // o'clock, and the line joins across the gap.
+    for (int s = 12 * 3600; s < 13 * 3600 + 600; s += 30) {
+        if (s == 12 * 3600 + 600) s = 13 * 3600;
+        chart.append(record(s, QStringLiteral("30"), QStringLiteral("20")));
+        screen();
+    }
+    const QImage image = screen();
+    EXPECT_NEAR(heightAt(image, kPressure, 0.25).value_or(-1), 0.25, 0.02);
+    for (double hour : {12.1, 12.5, 13.1}) {
+        SCOPED_TRACE(hour);
+        EXPECT_NEAR(heightAt(image, kPressure, hour / 24).value_or(-1), 0.75, 0.02);
+        EXPECT_NEAR(heightAt(image, kAdc, hour / 24).value_or(-1), 0.5, 0.02);
+    }
 }
 
 TEST_F(ShownTrend, LinesTheDisplayModeHidesAreNotPainted) {
