@@ -8,12 +8,9 @@
 #include "configurator/support/page_app.h"
 
 #include "configurator/app/mainform.h"
-#include "configurator/app/settings.h"
 #include "configurator/image/image_layout.h"
 #include "configurator/measure/archive_files.h"
 #include "configurator/measure/live_data.h"
-
-#include "platform/fs/files.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,11 +53,10 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     pagetest::PageApp app;
     app.setClock(kNow);
-    const QString data = app.folder() + QStringLiteral("/data");
-    app.setSetting(Settings::kDataPath, data);
-    const QString archive = archiveFileName(data, pagetest::kUnit, kChannel, kNow.date());
-    if (!platform::fs::makePath(QFileInfo(archive).path()) || !platform::fs::replaceFile(archive, dayUntilNow())) {
-        std::fprintf(stderr, "cannot write the day's archive %s\n", qPrintable(archive));
+    app.useDataFolder();
+    app.putArchive(kChannel, kNow.date(), dayUntilNow());
+    if (!QFileInfo::exists(app.archiveFile(kChannel, kNow.date()))) {
+        std::fprintf(stderr, "cannot write the day's archive\n");
         return 1;
     }
     app.startOnLine();
@@ -72,7 +68,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    app.open({QStringLiteral("Измерительные каналы"), QStringLiteral("Канал 3"), QStringLiteral("Датчик VLK")});
+    app.open(pagetest::sensorNode(kChannel));
     QCoreApplication::processEvents();
     const double openMs = msSince(timer);
 

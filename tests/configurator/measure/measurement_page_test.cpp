@@ -32,6 +32,7 @@
 using namespace veldar;
 using pagetest::kUnit;
 using pagetest::PageApp;
+using pagetest::sensorNode;
 using platform::text::fromCp1251;
 using platform::text::toCp1251;
 
@@ -44,10 +45,6 @@ const QString kResent = QStringLiteral("[ОШИБКА]\tНет ответа от
 const QString kGivenUp = QStringLiteral("[ОШИБКА]\tНет ответа от TVR (101)на сообщение CMD52. Опрос TVR остановлен.");
 const QColor kLime(0, 255, 0);
 
-QStringList sensorNode(int channel) {
-    return {QStringLiteral("Измерительные каналы"), QStringLiteral("Канал %1").arg(channel), QStringLiteral("Датчик VLK")};
-}
-
 // A full answer of channel 3 from sensor 5 with status 3, without the unit's time.
 QByteArray statusThreeAnswer() {
     return QByteArray::fromHex("05" "03" "02" "000000" "3039" "0065" "0000" "03E8" "01E240" "12D687" "FFFF" "1450"
@@ -58,16 +55,14 @@ QByteArray statusThreeAnswer() {
 // Unit 101 on the line, its archive in the test's data folder.
 struct MeasureApp {
     MeasureApp() {
-        app.setSetting(Settings::kDataPath, dataFolder());
+        app.useDataFolder();
         app.startOnLine();
         app.setUnitBlock(image::constantsOffset(3), QByteArray(1, char(kSensor)));
     }
     static constexpr int kSensor = 7;
 
-    QString dataFolder() const { return app.folder() + QStringLiteral("/data"); }
-    QString archiveFile(int channel, const QDate& day = QDate(2013, 12, 9)) const {
-        return archiveFileName(dataFolder(), kUnit, channel, day);
-    }
+    QString dataFolder() const { return app.dataFolder(); }
+    QString archiveFile(int channel, const QDate& day = QDate(2013, 12, 9)) const { return app.archiveFile(channel, day); }
     QByteArray archive(int channel, const QDate& day = QDate(2013, 12, 9)) const {
         QByteArray bytes;
         platform::fs::readFile(archiveFile(channel, day), bytes);
@@ -113,8 +108,7 @@ struct MeasureApp {
     void putArchive(const QList<QStringList>& records) {
         QByteArray bytes = archiveHeaderLine();
         for (const QStringList& cells : records) bytes += archiveRecordLine(archiveCells(cells));
-        ASSERT_TRUE(platform::fs::makePath(QFileInfo(archiveFile(3)).path()));
-        ASSERT_TRUE(platform::fs::replaceFile(archiveFile(3), bytes));
+        app.putArchive(3, QDate(2013, 12, 9), bytes);
     }
     void trigger(const char* action) {
         app.main().findChild<QAction*>(QString::fromLatin1(action))->trigger();

@@ -6,7 +6,6 @@
 #include "support/widgets.h"
 
 #include "configurator/app/mainform.h"
-#include "configurator/app/settings.h"
 #include "configurator/app/tartab_page.h"
 #include "configurator/config/calibration_rows.h"
 #include "configurator/config/calibration_tab.h"
@@ -15,10 +14,7 @@
 #include "configurator/measure/archive_files.h"
 #include "configurator/measure/live_data.h"
 
-#include "platform/fs/files.h"
-
 #include <QDir>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QTime>
 
@@ -27,7 +23,6 @@
 #include <cmath>
 
 using namespace veldar;
-using pagetest::kUnit;
 using pagetest::PageApp;
 
 namespace {
@@ -69,15 +64,12 @@ TEST(ReadmePictures, TheSensorPageTrendOnADaysArchive) {
     ASSERT_FALSE(picturesFolder().isEmpty()) << "VELDAR_PICTURES names the folder for the pictures";
     PageApp app;
     app.setClock(kNow);
-    const QString data = app.folder() + QStringLiteral("/data");
-    app.setSetting(Settings::kDataPath, data);
-    const QString archive = archiveFileName(data, kUnit, kChannel, kNow.date());
-    ASSERT_TRUE(platform::fs::makePath(QFileInfo(archive).path()));
-    ASSERT_TRUE(platform::fs::replaceFile(archive, temperatureDay()));
+    app.useDataFolder();
+    app.putArchive(kChannel, kNow.date(), temperatureDay());
     app.startOnLine();
     app.setUnitBlock(image::constantsOffset(kChannel), QByteArray(1, char(7)));
     app.dialogs().setStrict(false);
-    app.open({QStringLiteral("Измерительные каналы"), QStringLiteral("Канал 3"), QStringLiteral("Датчик VLK")});
+    app.open(pagetest::sensorNode(kChannel));
     app.click(QStringLiteral("rbShowTemperature"));
     save(app.main(), QStringLiteral("trend.png"));
 }

@@ -6,6 +6,7 @@
 
 #include "configurator/support/units_app.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ namespace pagetest {
 inline constexpr int kUnit = 101;
 // Long enough for a request with its pause, the answer and its handling.
 inline constexpr int kExchangeMs = 2000;
+
+// The node of a channel's sensor page below the unit's node.
+QStringList sensorNode(int channel);
 
 class PageApp : public unitstest::UnitsApp {
 public:
@@ -34,6 +38,14 @@ public:
     void setUnitBlock(int offset, const QByteArray& bytes);
     // A frame from a unit arrives on the line as if the unit had sent it now.
     void inject(int address, int command, const QByteArray& data = {});
+
+    // The data folder in the test's folder, the program's data path once `useDataFolder`
+    // has been called (before the start).
+    QString dataFolder() const;
+    void useDataFolder();
+    // The unit's archive file of a channel's day, holding these bytes.
+    QString archiveFile(int channel, const QDate& day) const;
+    void putArchive(int channel, const QDate& day, const QByteArray& bytes);
 };
 
 }  // namespace pagetest
